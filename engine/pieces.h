@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: MIT
+// The piece encoding: one byte per piece of an equation.
+#pragma once
+
+namespace engine {
+
+using Piece = unsigned char;
+
+// Each function code is followed by its three-letter name; the tokeniser and
+// the printer both read this text, so input and output names cannot disagree.
+inline constexpr char kFunctionLookup[] =
+    "!acs#ahc$ahs&aht,asn:atn;cos<exp>hcs@hsn[htn]lgt{log|sin}sqr~tan";
+
+// All function codes, in code order.
+inline constexpr char kFunctionCodes[] = "!#$&,:;<>@[]{|}~";
+
+// The function codes by name, for code that names one.
+namespace fn {
+inline constexpr Piece kAcs = '!';
+inline constexpr Piece kAhc = '#';
+inline constexpr Piece kAhs = '$';
+inline constexpr Piece kAht = '&';
+inline constexpr Piece kAsn = ',';
+inline constexpr Piece kAtn = ':';
+inline constexpr Piece kCos = ';';
+inline constexpr Piece kExp = '<';
+inline constexpr Piece kHcs = '>';
+inline constexpr Piece kHsn = '@';
+inline constexpr Piece kHtn = '[';
+inline constexpr Piece kLgt = ']';
+inline constexpr Piece kLog = '{';
+inline constexpr Piece kSin = '|';
+inline constexpr Piece kSqr = '}';
+inline constexpr Piece kTan = '~';
+}  // namespace fn
+
+// The constant number slots, written at the start of every solve.
+namespace slot {
+inline constexpr Piece kZero = 0x80;
+inline constexpr Piece kOne = 0x81;
+inline constexpr Piece kTwo = 0x82;
+inline constexpr Piece kTen = 0x83;
+inline constexpr Piece kFour = 0x84;
+inline constexpr Piece kHalf = 0x85;
+inline constexpr Piece kE = 0x86;
+inline constexpr Piece kESquared = 0x87;
+inline constexpr Piece kSqrtE = 0x88;
+inline constexpr Piece kMinusOne = 0x89;
+inline constexpr Piece kMinusTwo = 0x8A;
+}  // namespace slot
+
+// A piece's level modulo 8 is its kind.
+namespace kind {
+inline constexpr int kNone = 0;      // brackets, '=', the zero bytes around the string
+inline constexpr int kSum = 1;       // infix + or -, or a sign not after * / ^
+inline constexpr int kProduct = 2;   // * and /
+inline constexpr int kProductSign = 3;  // a sign directly after * or /
+inline constexpr int kPower = 4;     // ^
+inline constexpr int kPowerSign = 5; // a sign directly after ^
+inline constexpr int kFunction = 6;  // function code
+inline constexpr int kOperand = 7;   // letter or number slot
+}  // namespace kind
+
+constexpr bool IsNumberSlot(Piece p) { return p >= 0x80; }
+constexpr bool IsLetter(Piece p) { return p >= 'a' && p <= 'z'; }
+constexpr bool IsFunctionCode(Piece p) {
+  for (const char* c = kFunctionCodes; *c; ++c)
+    if (static_cast<Piece>(*c) == p) return true;
+  return false;
+}
+
+}  // namespace engine

@@ -1,0 +1,87 @@
+// SPDX-License-Identifier: MIT
+// The engine's working state and the small string operations all engine code shares.
+//
+// Every engine operation takes the working state it works on as its first
+// argument. One state belongs to each CEquationEngine, so two engines may solve
+// in two threads at once; within one engine, calls are never nested.
+#pragma once
+
+#include <cstddef>
+
+#include "engine/limits.h"
+#include "engine/pieces.h"
+
+namespace engine {
+
+// Real and imaginary parts of the 128 number slots 0x80..0xFF.
+struct ValueTables {
+  double re[kSlotCount];
+  double im[kSlotCount];
+};
+
+// The caller's output buffer. The engine only appends; when a text does not fit,
+// as much as fits is kept, the text stays zero-terminated and `full` is set.
+struct OutputText {
+  char* text = nullptr;
+  std::size_t capacity = 0;  // bytes of the buffer, terminator included
+  std::size_t length = 0;
+  bool full = false;
+};
+
+// A working string is preceded by one byte that is always 0, so that reading
+// the element before the first one (index -1) yields 0; a level array also ends
+// with a 0 behind its last element. The accessors hide the leading byte.
+struct WorkingState {
+  Piece pieceBuf[1 + kPieceRoom + 1];
+  Piece levelBuf[1 + kPieceRoom + 1];
+  Piece patternBuf[1 + kPatternRoom + 1];
+  Piece patternLevelBuf[1 + kPatternRoom + 1];
+  Piece replacement[kReplacementRoom + 1];
+  Piece scratch[kScratchRoom + 1];
+
+  const char* simplification[kRuleTableRoom];
+  const char* expansion[kRuleTableRoom];
+  const char* completion[kRuleTableRoom];
+
+  ValueTables main;   // the values of the piece string
+  ValueTables trial;  // the values of the copy the numeric step evaluates
+
+  unsigned char lineCount;  // lines printed by the current solve
+
+  // Sticky: an operation needed more room than its string has and wrote
+  // nothing. The solve procedure reports it as error 25 at its next check.
+  bool overflow;
+
+  const char (*messages)[kMessageRoom];  // the owning engine's message table
+  OutputText out;
+
+  Piece* Pieces() { return pieceBuf + 1; }
+  Piece* Levels() { return levelBuf + 1; }
+  Piece* Pattern() { return patternBuf + 1; }
+  Piece* PatternLevels() { return patternLevelBuf + 1; }
+};
+
+// Inserts the first n pieces of src at dest, or the whole of src when n is 0;
+// the text from dest to its terminator moves right. `last` is the last byte the
+// text may occupy, terminator included (the end of the buffer's room). When the
+// result would not fit, nothing is written and the result is false.
+bool InsertText(Piece* dest, const Piece* src, int n, const Piece* last);
+
+// Removes n pieces at pos; the rest of the text with its terminator moves left.
+void DeleteChars(Piece* pos, int n);
+
+// Index of the first c in text; for c = 0 the length; -1 when c is absent.
+int FindChar(const Piece* text, Piece c);
+
+// Length of a zero-terminated piece string.
+inline int PieceLength(const Piece* text) { return FindChar(text, 0); }
+
+// The engine's only equality of reals. a is the reference: a = 0 demands b = 0
+// exactly; otherwise b / a must lie strictly between 0.9999999 and 1.0000001.
+bool NearlyEqual(double a, double b);
+
+// Fills the level array of a piece string: 8 per enclosing bracket pair plus
+// the piece kind. False when a level reaches 248 (more than 30 nested pairs).
+bool ComputeLevels(const Piece* s, Piece* levels);
+
+}  // namespace engine

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Builds everything and runs the whole test suite: the normal build, then the
+# AddressSanitizer + UndefinedBehaviorSanitizer build of the same suite.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/deps.sh"
+out=${CALVORA_BUILD_ROOT:-$root/build}
+jobs=$(nproc)
+export QT_QPA_PLATFORM=offscreen
+
+echo "== build and test: release =="
+"$root/scripts/build.sh" "$out/release" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+ctest --test-dir "$out/release" --output-on-failure -j "$jobs"
+
+echo "== build and test: address + undefined behaviour sanitizers =="
+"$root/scripts/build.sh" "$out/asan" -DCMAKE_BUILD_TYPE=Debug -DCALVORA_SANITIZE=ON -DCALVORA_BUILD_BENCH=OFF
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir "$out/asan" --output-on-failure -j "$jobs"
