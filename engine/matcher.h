@@ -1,0 +1,18 @@
+// SPDX-License-Identifier: MIT
+// The rule matcher: applies one rewrite rule at one anchor position.
+#pragma once
+
+#include "engine/state.h"
+
+namespace engine {
+
+// Tries the rule with pattern p (levels pl) and replacement r on the piece
+// string s (levels l) with the pattern's anchor at s[pos]; x is the letter
+// treated as the unknown, m the match marks (room for the length of s plus one).
+// On success p holds the rewritten string, which is copied into s, and the
+// result is true. On failure s, l, p and r are unchanged. A rewritten string
+// beyond the room of p or s sets st.overflow and fails.
+bool ApplyRule(WorkingState& st, Piece* s, const Piece* l, int pos, Piece* p, const Piece* pl,
+               const Piece* r, Piece x, Piece* m);
+
+}  // namespace engine
