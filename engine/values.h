@@ -12,4 +12,8 @@ namespace engine {
 // every variable slot is taken.
 bool StoreValue(Piece* s, int pos, ValueTables& tables, double re, double im);
 
+// Writes the constant slots 0x81..0x8A (1, 2, 10, 4, 0.5, e, e^2, sqrt(e), -1,
+// -2) into a table pair; the zero slot 0x80 and the imaginary parts stay 0.
+void WriteConstantSlots(ValueTables& tables);
+
 }  // namespace engine
