@@ -17,3 +17,6 @@ echo "== build and test: address + undefined behaviour sanitizers =="
 "$root/scripts/build.sh" "$out/asan" -DCMAKE_BUILD_TYPE=Debug -DCALVORA_SANITIZE=ON -DCALVORA_BUILD_BENCH=OFF
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir "$out/asan" --output-on-failure -j "$jobs"
+
+echo "== fuzz targets: replay of the kept inputs, then a short run of each =="
+"$root/scripts/fuzz.sh"

@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: MIT
+// Any bytes as an equation: once as they come, once as the window passes them
+// (blanks and bytes outside 33..127 removed). Either way a solve must end with
+// a result code and a zero-terminated output inside its buffer.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "engine/engine.h"
+
+namespace {
+
+engine::CEquationEngine& Engine() {
+  static engine::CEquationEngine eng;
+  return eng;
+}
+
+void SolveChecked(const char* text, std::size_t capacity) {
+  static char output[engine::kOutputRoom + 1];
+  // A guard byte behind the given capacity shows a write past the end.
+  output[0] = 0;
+  output[capacity] = 0x5A;
+  const int code = Engine().Solve(text, output, capacity);
+  if (output[capacity] != 0x5A) __builtin_trap();
+  if (std::memchr(output, 0, capacity) == nullptr) __builtin_trap();
+  if (code != 0 && (code < 2 || code > 33 || code == 24)) __builtin_trap();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  // The first byte picks an output capacity, so that small buffers are tried too.
+  const std::size_t capacity = data[0] < 16 ? 1 + data[0] * 97u : engine::kOutputRoom;
+  ++data;
+  --size;
+
+  static char raw[4096];
+  const std::size_t n = size < sizeof raw - 1 ? size : sizeof raw - 1;
+  std::memcpy(raw, data, n);
+  raw[n] = 0;
+  SolveChecked(raw, capacity);
+
+  static char clean[4096];
+  std::size_t k = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const unsigned char c = static_cast<unsigned char>(raw[i]);
+    if (c > 32 && c < 128) clean[k++] = static_cast<char>(c);
+  }
+  clean[k] = 0;
+  SolveChecked(clean, capacity);
+  return 0;
+}
