@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: MIT
+// The solution block: blank removal, the spaced and arrow-marked copy of the engine's lines.
+#pragma once
+
+#include <cstddef>
+
+#include "engine/engine.h"
+#include "engine/limits.h"
+
+namespace engine {
+
+// The equation field is read into this many bytes: at most 499 characters.
+inline constexpr std::size_t kEquationRoom = 500;
+
+// The separator line in front of every solution block in the pane.
+inline constexpr int kSeparatorLength = 56;
+
+// The built-in format of a solution block: the equation, then the engine's lines.
+inline constexpr const char kDefaultSolutionFormat[] = "Solution of '%s'\r\n%s";
+
+// The three buffers of one Solve run. `output` first receives the engine's
+// lines and afterwards the finished solution block.
+struct SolutionBuffers {
+  char equation[kEquationRoom];
+  char output[kOutputRoom];
+  char formatted[kOutputRoom];
+};
+
+// Removes in place every byte outside 33..127 (blanks, tabs, control bytes and
+// every byte from 128 up); the remaining bytes keep their order.
+void RemoveBlanks(char* text);
+
+// Copies `source` into `dest` (capacity bytes, terminator included). With
+// `markLines`, a line feed that is not the source's last byte becomes a line
+// feed, "<=>" and a blank; with `spaceOperators`, one of + - * = ^ that is not
+// the last byte is written with a blank on either side, and the byte after it
+// is copied as it stands. Text that does not fit is cut; the result is always
+// terminated. Returns the length written.
+std::size_t FormatSolutionText(const char* source, char* dest, std::size_t capacity,
+                               bool spaceOperators, bool markLines);
+
+// Writes `format` into `dest` with its first "%s" replaced by `equation` and
+// its second by `formatted`; "%%" gives one "%". A third "%s" gives nothing and
+// every other "%" is copied as it stands, so a translated format can never make
+// the formatting read an argument that is not there. Cut to the capacity;
+// always terminated. Returns the length written.
+std::size_t FormatSolutionBlock(const char* format, const char* equation, const char* formatted,
+                                char* dest, std::size_t capacity);
+
+// One Solve run up to the finished block: reads at most 499 bytes of `field`,
+// removes the blanks, solves, formats the lines and fills `format` (a null
+// format means the built-in one) into `buffers.output`. Returns the length of
+// the block; the engine's result code is not needed by anyone who shows it.
+std::size_t SolveToBlock(CEquationEngine& engine, const char* field, const char* format,
+                         SolutionBuffers& buffers);
+
+}  // namespace engine

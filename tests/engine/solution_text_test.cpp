@@ -1,0 +1,123 @@
+// SPDX-License-Identifier: MIT
+// Blank removal, the formatted copy of the engine's lines and the solution block.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "engine/solution_text.h"
+
+namespace engine {
+namespace {
+
+std::string Removed(std::string text) {
+  RemoveBlanks(text.data());
+  return std::string(text.c_str());
+}
+
+TEST(RemoveBlanks, KeepsOnlyBytes33To127InOrder) {
+  struct Case { std::string in, out; };
+  const Case cases[] = {
+      {"x = 2 * a", "x=2*a"},
+      {"\tx\r\n=\x01" "1", "x=1"},
+      {"x\xc3\xa4=1\xff", "x=1"},           // a UTF-8 letter and a 255 byte
+      {"\x7f!~", "\x7f!~"},                  // 127 and 33 stay, 126 too
+      {"   ", ""},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Removed(c.in), c.out) << c.in;
+}
+
+std::string Formatted(const std::string& source, bool spacing = true, bool marking = true) {
+  std::string dest(kOutputRoom, '#');
+  const std::size_t n = FormatSolutionText(source.c_str(), dest.data(), dest.size(), spacing, marking);
+  EXPECT_EQ(n, std::strlen(dest.c_str()));
+  return dest.substr(0, n);
+}
+
+TEST(FormatSolutionText, SpacesOperatorsAndMarksLines) {
+  struct Case { std::string in, out; };
+  const Case cases[] = {
+      {"x*2=a-b\r\nx=(a-b)/2\r\n", "x * 2 = a - b\r\n<=> x = (a - b)/2\r\n"},
+      {"x=-5\r\n", "x = -5\r\n"},
+      {"a^-2=x\r\n", "a ^ -2 = x\r\n"},
+      {"x=1\r\n-x=2\r\n", "x = 1\r\n<=>  - x = 2\r\n"},
+      // The rule does not know numbers: an exponent's sign is spaced.
+      {"x=1.5e-7\r\n", "x = 1.5e - 7\r\n"},
+      // A last byte is copied as it stands: an operator and a line feed alike.
+      {"x=", "x="},
+      {"x\n", "x\n"},
+      {"\n", "\n"},
+      // An operator right after a spaced one is copied as it stands; the one
+      // after that is spaced again.
+      {"a+-+b", "a + - + b"},
+      {"a*-b", "a * -b"},
+      // A line feed after the arrow's line feed is copied without an arrow.
+      {"a\n\nb", "a\n<=> \nb"},
+      {"a/(b)", "a/(b)"},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Formatted(c.in), c.out) << c.in;
+}
+
+TEST(FormatSolutionText, FlagsWorkIndependently) {
+  EXPECT_EQ(Formatted("x=1\r\nx=2", false, true), "x=1\r\n<=> x=2");
+  EXPECT_EQ(Formatted("x=1\r\nx=2", true, false), "x = 1\r\nx = 2");
+  EXPECT_EQ(Formatted("x=1\r\nx=2", false, false), "x=1\r\nx=2");
+}
+
+TEST(FormatSolutionText, NeverWritesPastItsBuffer) {
+  // Every operator grows by two bytes, so a full source overflows the copy.
+  const std::string source(kOutputRoom - 1, '+');
+  for (std::size_t capacity : {std::size_t{1}, std::size_t{2}, std::size_t{7}, kOutputRoom}) {
+    std::unique_ptr<char[]> dest(new char[capacity + 16]);
+    std::memset(dest.get(), '#', capacity + 16);
+    const std::size_t n = FormatSolutionText(source.c_str(), dest.get(), capacity, true, true);
+    EXPECT_EQ(n, capacity - 1);
+    EXPECT_EQ(dest[capacity - 1], 0);
+    EXPECT_EQ(dest[capacity], '#');
+  }
+}
+
+std::string Block(const char* format, const char* equation, const char* formatted,
+                  std::size_t capacity = 1000) {
+  std::string dest(capacity, '#');
+  const std::size_t n = FormatSolutionBlock(format, equation, formatted, dest.data(), capacity);
+  EXPECT_EQ(dest[n], 0);
+  return dest.substr(0, n);
+}
+
+TEST(FormatSolutionBlock, FillsTwoTextsAndNeverReadsMore) {
+  struct Case { const char* format; std::string out; };
+  const Case cases[] = {
+      {kDefaultSolutionFormat, "Solution of 'x=1'\r\nx = 1\r\n"},
+      {nullptr, "Solution of 'x=1'\r\nx = 1\r\n"},
+      {"%s", "x=1"},
+      {"L\xf6sung '%s' %s %s %d %%", "L\xf6sung 'x=1' x = 1\r\n  %d %"},
+      {"trailing %", "trailing %"},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Block(c.format, "x=1", "x = 1\r\n"), c.out);
+  EXPECT_EQ(Block(nullptr, "x=1", "x = 1\r\n", 12), "Solution of");
+}
+
+TEST(SolveToBlock, ReadsAtMost499BytesAndEchoesWithoutBlanks) {
+  static SolutionBuffers buffers;
+  CEquationEngine eng;
+  std::string field = "x = 2 * a";
+  SolveToBlock(eng, field.c_str(), nullptr, buffers);
+  EXPECT_STREQ(buffers.equation, "x=2*a");
+  EXPECT_EQ(std::string(buffers.output).rfind("Solution of 'x=2*a'\r\n", 0), 0u);
+
+  // Bytes beyond the 499th are not read: 498 blanks, then "ab", keep only "a".
+  field = std::string(498, ' ') + "ab";
+  SolveToBlock(eng, field.c_str(), "%s|%s", buffers);
+  EXPECT_STREQ(buffers.equation, "a");
+  EXPECT_EQ(std::string(buffers.output).rfind("a|", 0), 0u);
+  // The block is the engine's lines, formatted, behind the echo.
+  EXPECT_EQ(std::string(buffers.output), std::string("a|") + buffers.formatted);
+}
+
+}  // namespace
+}  // namespace engine
