@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libcli11-dev nlohmann-json3-dev
   qt6-base-dev xvfb xauth fonts-dejavu-core
-  desktop-file-utils dpkg-dev file
+  desktop-file-utils shared-mime-info librsvg2-bin dpkg-dev fakeroot file gzip
 )
 
 missing=()

@@ -1,0 +1,61 @@
+# SPDX-License-Identifier: MIT
+# Install layout of the desktop application: `cmake --install BUILD --prefix PREFIX` gives
+#   PREFIX/bin/calvora, PREFIX/bin/calvora-cli
+#   PREFIX/share/calvora/            language list and files, documents, help, images
+#   PREFIX/share/applications/calvora.desktop, PREFIX/share/mime/packages/calvora.xml
+#   PREFIX/share/icons/hicolor/SIZExSIZE/apps/calvora.png and scalable/apps/calvora.svg
+#   PREFIX/share/man/man1/calvora.1.gz, calvora-cli.1.gz
+# The programs look for their data beside the executable and then in ../share/calvora/
+# relative to it, so the tree works under any prefix without a wrapper script.
+include(GNUInstallDirs)
+
+set(CALVORA_INSTALL_DATADIR ${CMAKE_INSTALL_DATADIR}/calvora)
+set(CALVORA_ICON_SIZES 16 24 32 48 64 128 256)
+
+foreach(program calvora calvora-cli)
+  if(TARGET ${program})
+    install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  endif()
+endforeach()
+
+# The data folder is copied as it stands at install time, so a language or a document added
+# later needs no edit here; the desktop integration files below go to their own places.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/
+  DESTINATION ${CALVORA_INSTALL_DATADIR}
+  FILES_MATCHING
+    PATTERN "*.ini" PATTERN "*.txt" PATTERN "*.html" PATTERN "*.htm" PATTERN "*.css"
+    PATTERN "*.chm" PATTERN "*.png" PATTERN "*.svg" PATTERN "*.jpg"
+    PATTERN "CMakeLists.txt" EXCLUDE
+    PATTERN "desktop" EXCLUDE
+    PATTERN "icons" EXCLUDE
+    PATTERN "man" EXCLUDE)
+
+install(FILES ${PROJECT_SOURCE_DIR}/data/desktop/calvora.desktop
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${PROJECT_SOURCE_DIR}/data/desktop/calvora-mime.xml
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME calvora.xml)
+
+foreach(size ${CALVORA_ICON_SIZES})
+  install(FILES ${PROJECT_SOURCE_DIR}/data/icons/calvora-${size}.png
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME calvora.png)
+endforeach()
+install(FILES ${PROJECT_SOURCE_DIR}/data/icons/calvora.svg
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+
+# Manual pages are installed compressed, as man and Debian expect; -n keeps the time stamp out
+# of the archive so that two builds give the same bytes.
+find_program(CALVORA_GZIP gzip REQUIRED)
+set(CALVORA_MAN_PAGES)
+foreach(page calvora.1 calvora-cli.1)
+  set(out ${CMAKE_BINARY_DIR}/man/${page}.gz)
+  add_custom_command(OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
+    COMMAND ${CALVORA_GZIP} -9 -n -c ${PROJECT_SOURCE_DIR}/data/man/${page} > ${out}
+    DEPENDS ${PROJECT_SOURCE_DIR}/data/man/${page}
+    VERBATIM)
+  list(APPEND CALVORA_MAN_PAGES ${out})
+endforeach()
+add_custom_target(calvora_man_pages ALL DEPENDS ${CALVORA_MAN_PAGES})
+install(FILES ${CALVORA_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+include(${CMAKE_CURRENT_LIST_DIR}/Packaging.cmake)
