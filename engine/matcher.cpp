@@ -1,0 +1,200 @@
+// SPDX-License-Identifier: MIT
+// The rule matcher: matches a pattern at one anchor position and writes the replacement.
+//
+// A pattern is written in the piece alphabet plus pattern letters a to x, each
+// standing for a run of pieces (a sub-expression). The match is found by levels
+// alone: the anchor piece fixes the offset between pattern levels and string
+// levels, and each letter takes the pieces that bind more tightly than the
+// operators around it in the pattern. The solve procedure tries every rule at
+// every anchor position in every cycle, so a failing attempt returns at the first
+// test that fails and touches only the pieces of the candidate match.
+#include "engine/matcher.h"
+
+#include <cstring>
+
+namespace engine {
+namespace {
+
+constexpr Piece kOutside = '_';  // the match mark of a piece outside the match
+constexpr int kLetterCount = 'x' - 'a' + 1;
+
+constexpr bool IsPatternLetter(Piece p) { return p >= 'a' && p <= 'x'; }
+
+// The first run of each letter's marks in the match: where it starts and how long it is.
+struct Runs {
+  int start[kLetterCount];
+  int length[kLetterCount];
+};
+
+// Checks the runs of letter marks in m[from, to): an x must cover the unknown,
+// and every run of a letter must equal its next run piece by piece.
+bool CheckLetters(const Piece* s, const Piece* m, int from, int to, Piece unknown) {
+  int t = from;
+  while (t < to) {
+    const Piece letter = m[t];
+    if (!IsPatternLetter(letter)) {
+      ++t;
+      continue;
+    }
+    const int t0 = t;
+    int t1 = t0;
+    while (t1 < to && m[t1] == letter) ++t1;
+    if (letter == 'x') {
+      bool found = false;
+      for (int k = t0; k < t1 && !found; ++k) found = s[k] == unknown;
+      if (!found) return false;
+    }
+    int next = t1;
+    while (next < to && m[next] != letter) ++next;
+    if (next < to) {
+      const int length = t1 - t0;
+      int k = 0;
+      for (; k < length; ++k) {
+        if (next + k >= to || m[next + k] != letter || s[next + k] != s[t0 + k]) return false;
+      }
+      // The next run must end where this one does: no longer, no shorter.
+      if (next + k < to && m[next + k] == letter) return false;
+    }
+    // The piece right after a run never starts another run.
+    t = t1 + 1;
+  }
+  return true;
+}
+
+// Records the first run of every letter in m[from, to).
+void FindFirstRuns(const Piece* m, int from, int to, Runs& runs) {
+  for (int i = 0; i < kLetterCount; ++i) {
+    runs.start[i] = -1;
+    runs.length[i] = 0;
+  }
+  for (int t = from; t < to;) {
+    const Piece letter = m[t];
+    if (!IsPatternLetter(letter) || runs.start[letter - 'a'] >= 0) {
+      ++t;
+      continue;
+    }
+    const int t0 = t;
+    while (t < to && m[t] == letter) ++t;
+    runs.start[letter - 'a'] = t0;
+    runs.length[letter - 'a'] = t - t0;
+  }
+}
+
+}  // namespace
+
+bool ApplyRule(WorkingState& st, Piece* s, const Piece* l, int pos, Piece* p, const Piece* pl,
+               const Piece* r, Piece x, Piece* m) {
+  const int plen = PieceLength(p);
+  if (plen == 0 || pos < 0) return false;
+  const Piece last = p[plen - 1];
+
+  // Phase 1: mark the match. The anchor is the last pattern piece, or the piece
+  // before it when the string's piece at pos is not the last one.
+  const bool anchorIsLast = last == s[pos];
+  if (!anchorIsLast && plen < 2) return false;
+  const int a = anchorIsLast ? plen - 1 : plen - 2;
+  // The offset is an unsigned byte; the levels it is added to are compared as
+  // whole numbers, never reduced again.
+  const int offset = static_cast<Piece>(l[pos] - pl[a]);
+
+  // The trailing letter takes every following piece that binds more tightly than
+  // the piece before the pattern's last one. The level behind the string is 0,
+  // so this stops at the string's end.
+  int rightEnd = pos + 1;
+  {
+    const int t = pl[plen - 2] + offset;
+    while (l[rightEnd] > t) m[rightEnd++] = last;
+  }
+  if (!anchorIsLast && IsPatternLetter(last) && rightEnd == pos + 1) return false;
+
+  int i = pos;
+  int lmin = l[pos];
+  for (int k = (anchorIsLast ? plen : plen - 1) - 1; k >= 0; --k) {
+    const Piece want = p[k];
+    if (!IsPatternLetter(want)) {
+      // A literal piece; the piece before the string is 0 and never equal to one.
+      if (i < 0 || s[i] != want) return false;
+      if (l[i] < lmin) lmin = l[i];
+      m[i--] = want;
+      continue;
+    }
+    // The piece just left of what is already matched must bind at least as
+    // tightly as the piece matched last.
+    if (l[i] < l[i + 1]) return false;
+    const int before = i;
+    if (pl[k - 1] < pl[k + 1]) {
+      // A letter that opens a left-associative chain takes everything of the
+      // strength of the operator on its right.
+      const int t = pl[k + 1] + offset;
+      while (i >= 0 && l[i] >= t) m[i--] = want;
+    } else {
+      // Otherwise only what binds strictly more tightly than the operator on its left.
+      const int t = pl[k - 1] + offset;
+      while (i >= 0 && l[i] > t) m[i--] = want;
+    }
+    // A letter that covers nothing would leave an empty bracket pair behind.
+    if (i == before) return false;
+  }
+
+  // Boundaries: the piece before the match must bind strictly less tightly than
+  // the weakest literal matched, the piece after it at most as tightly. Since
+  // operators of one strength chain to the left, the match may be the left part
+  // of a longer chain of its operator but never the right part.
+  if (l[i] >= lmin) return false;
+  if (l[rightEnd] > lmin) return false;
+  const int start = i + 1;
+
+  // Phase 2: the letters.
+  if (!CheckLetters(s, m, start, rightEnd, x)) return false;
+
+  // Phase 3: the result, every substitution and the whole replacement bracketed.
+  Runs runs;
+  FindFirstRuns(m, start, rightEnd, runs);
+  const int n = rightEnd + PieceLength(s + rightEnd);
+  int length = start + 2 + (n - rightEnd);
+  for (const Piece* q = r; *q; ++q) {
+    if (IsPatternLetter(*q)) {
+      // A replacement letter the pattern does not hold has nothing to copy.
+      if (runs.start[*q - 'a'] < 0) return false;
+      length += 2 + runs.length[*q - 'a'];
+    } else {
+      ++length;
+    }
+  }
+  // The result passes through the pattern string into the piece string.
+  if (length > kPieceRoom || length > kPatternRoom) {
+    st.overflow = true;
+    return false;
+  }
+
+  // The pattern has been read in full; its string now receives the result.
+  Piece* out = p;
+  std::memcpy(out, s, static_cast<std::size_t>(start));
+  out += start;
+  *out++ = '(';
+  for (const Piece* q = r; *q; ++q) {
+    if (IsPatternLetter(*q)) {
+      const int run = runs.start[*q - 'a'];
+      const int len = runs.length[*q - 'a'];
+      *out++ = '(';
+      std::memcpy(out, s + run, static_cast<std::size_t>(len));
+      out += len;
+      *out++ = ')';
+    } else {
+      *out++ = *q;
+    }
+  }
+  *out++ = ')';
+  std::memcpy(out, s + rightEnd, static_cast<std::size_t>(n - rightEnd));
+  out += n - rightEnd;
+  *out = 0;
+  std::memcpy(s, p, static_cast<std::size_t>(length) + 1);
+
+  // The marks of the pieces outside the match, written only now that it stands.
+  for (int k = 0; k < start; ++k) m[k] = kOutside;
+  for (int k = rightEnd; k < n; ++k) m[k] = kOutside;
+  m[n] = 0;
+  return true;
+}
+
+}  // namespace engine
