@@ -1,0 +1,456 @@
+// SPDX-License-Identifier: MIT
+// The rewriting passes: sign and bracket tidying, operand ordering, inversion.
+//
+// All three read the level array computed just before the call and never
+// update it; each makes at most one change and returns. Positions below are
+// indexes into the piece string s; s[-1] and l[-1] are the guard byte 0, and
+// l[length] is the 0 behind the last level, so every walk that stops at a
+// level lower than the one it started from stops inside the string or on a
+// guard.
+#include "engine/passes.h"
+
+#include <cstring>
+
+namespace engine {
+namespace {
+
+int Kind(Piece level) { return level % 8; }
+
+Piece ToggleSign(Piece p) { return p == '+' ? '-' : '+'; }
+Piece ToggleProduct(Piece p) { return p == '*' ? '/' : '*'; }
+
+// Collects a new text in a buffer of fixed room. An append that does not fit
+// is dropped and marks the builder failed, so a caller builds the whole result
+// first and only then decides whether to copy it back.
+struct Builder {
+  Piece* out;
+  int room;  // pieces the buffer may hold, terminator not counted
+  int length = 0;
+  bool ok = true;
+
+  void Put(Piece p) {
+    if (length >= room) {
+      ok = false;
+      return;
+    }
+    out[length++] = p;
+  }
+  void Append(const Piece* from, int n) {
+    for (int i = 0; i < n; ++i) Put(from[i]);
+  }
+  void Append(const char* text) {
+    for (; *text; ++text) Put(static_cast<Piece>(*text));
+  }
+};
+
+// Copies a finished builder over s. False, with s untouched and the overflow
+// flag set, when the build ran out of room or the result exceeds the room of
+// the piece string. The passes are handed the piece string or, in the numeric
+// step, the pattern string, whose room is larger; the smaller room bounds both.
+bool Commit(WorkingState& st, Piece* s, const Builder& b) {
+  if (!b.ok || b.length > kPieceRoom) {
+    st.overflow = true;
+    return false;
+  }
+  std::memcpy(s, b.out, static_cast<std::size_t>(b.length));
+  s[b.length] = 0;
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// TidyStep
+
+// A '+' that opens a term is dropped; a sign that follows another sign (the
+// level array gives a second sign the level of the first) merges with it.
+bool TidySigns(Piece* s, const Piece* l) {
+  for (int i = 0; s[i] != 0; ++i) {
+    if (s[i] == '+' && l[i - 1] <= l[i]) {
+      DeleteChars(s + i, 1);
+      return true;
+    }
+    if (s[i] == '-' && l[i] == l[i - 1]) {
+      DeleteChars(s + i, 1);
+      s[i - 1] = ToggleSign(s[i - 1]);
+      return true;
+    }
+  }
+  return false;
+}
+
+// a*b*-c becomes -a*b*c: the minus moves in front of the whole product, where
+// the sum it belongs to can absorb it.
+bool TidyProductMinus(Piece* s, const Piece* l) {
+  for (int i = 0; s[i] != 0 && s[i + 1] != 0; ++i) {
+    if (s[i + 1] != '-' || Kind(l[i]) != kind::kProduct) continue;
+    int k = i - 1;
+    while (l[k] >= l[i]) --k;
+    // Shift the factors s[k+1..i] one place right over the '-', then put the
+    // '-' in front of them; the length does not change.
+    std::memmove(s + k + 2, s + k + 1, static_cast<std::size_t>(i - k));
+    s[k + 1] = '-';
+    return true;
+  }
+  return false;
+}
+
+void RemoveBrackets(Piece* s, int open, int close) {
+  DeleteChars(s + close, 1);
+  DeleteChars(s + open, 1);
+}
+
+bool TidyBrackets(Piece* s, const Piece* l) {
+  for (int i = 0; s[i] != 0; ++i) {
+    if (s[i] != '(' || Kind(l[i - 1]) == kind::kFunction) continue;
+    const Piece depth = l[i];
+    int close = i + 1;
+    while (s[close] != 0 && l[close] != depth) ++close;
+    if (s[close] != ')') continue;  // no matching bracket: not a string the tokeniser makes
+
+    int min = 255;
+    int minPos = -1;
+    for (int j = i + 1; j < close; ++j) {
+      if (l[j] <= min) {
+        min = l[j];
+        minPos = j;
+      }
+    }
+    const int inner = min % 8;
+    const int left = Kind(l[i - 1]);
+    const int right = Kind(l[close + 1]);
+
+    if (inner == kind::kSum) {
+      if (left <= kind::kSum && right <= kind::kSum) {
+        // -(a+b) loses its brackets as -a-b; a sign that opens the content is
+        // left for the sign merge.
+        if (s[i - 1] == '-')
+          for (int j = i + 2; j < close; ++j)
+            if (l[j] == min) s[j] = ToggleSign(s[j]);
+        RemoveBrackets(s, i, close);
+        return true;
+      }
+      // A single signed term moves its sign out in front of the bracket,
+      // except where the bracket is the base of a power: (-x)^2 is not -x^2.
+      if (minPos == i + 1 && (left >= kind::kPower || right < kind::kPower)) {
+        s[i] = s[i + 1];
+        s[i + 1] = '(';
+        return true;
+      }
+      continue;
+    }
+    if (inner == kind::kProduct) {
+      if (left <= kind::kProduct && right <= kind::kProduct) {
+        if (s[i - 1] == '/')
+          for (int j = i + 1; j < close; ++j)
+            if (l[j] == min) s[j] = ToggleProduct(s[j]);
+        RemoveBrackets(s, i, close);
+        return true;
+      }
+      continue;
+    }
+    // Powers chain to the left, so (a^b)^c is a^b^c; a^(b^c) keeps its brackets.
+    if (inner == kind::kPower) {
+      if (left < kind::kPower) {
+        RemoveBrackets(s, i, close);
+        return true;
+      }
+      continue;
+    }
+    if (inner == kind::kFunction || inner == kind::kOperand) {
+      RemoveBrackets(s, i, close);
+      return true;
+    }
+  }
+  return false;
+}
+
+// ---------------------------------------------------------------------------
+// OrderStep
+
+// The depth of the unknown in s[from..to): for each occurrence the higher
+// level of its two neighbours; the largest of these, 255 when x is absent.
+// rep receives the rightmost occurrence that attains it.
+int UnknownDepth(const Piece* s, const Piece* l, int from, int to, Piece x, int& rep) {
+  int depth = 255;
+  rep = -1;
+  for (int p = from; p < to; ++p) {
+    if (s[p] != x) continue;
+    const int d = l[p - 1] > l[p + 1] ? l[p - 1] : l[p + 1];
+    if (rep < 0 || d >= depth) {
+      depth = d;
+      rep = p;
+    }
+  }
+  return depth;
+}
+
+// Two occurrences of the unknown at equal depth: the one whose surroundings
+// bind more tightly goes left. The walk to the right starts where the walk to
+// the left stopped, so it passes back over the stretch found equal.
+bool DeeperOnTheRight(const Piece* l, int lp, int rp, Piece v) {
+  int dl = 0;
+  int dr = 0;
+  do {
+    --lp;
+    --rp;
+  } while (l[lp] == l[rp] && l[lp] > v);
+  if (l[lp] > v || l[rp] > v) {
+    dl = l[lp];
+    dr = l[rp];
+  }
+  do {
+    ++lp;
+    ++rp;
+  } while (l[lp] == l[rp] && l[lp] > v);
+  if (l[lp] > v || l[rp] > v) {
+    if (l[lp] > dl) dl = l[lp];
+    if (l[rp] > dr) dr = l[rp];
+  }
+  return dl < dr;
+}
+
+}  // namespace
+
+bool TidyStep(WorkingState& /*st*/, Piece* s, const Piece* l) {
+  // Tidying only deletes or moves pieces, so it never needs more room.
+  return TidySigns(s, l) || TidyProductMinus(s, l) || TidyBrackets(s, l);
+}
+
+bool OrderStep(WorkingState& st, Piece* s, const Piece* l, Piece x, Piece* w) {
+  for (int i = 0; s[i] != 0; ++i) {
+    const int k = Kind(l[i]);
+    if ((k != kind::kSum && k != kind::kProduct) || l[i - 1] <= l[i]) continue;
+    const Piece v = l[i];
+
+    int stop = i - 1;
+    while (l[stop] > v) --stop;
+    // An operator of the same chain in front of the left operand travels with it.
+    const bool withOperator = l[stop] == v;
+    const int leftStart = withOperator ? stop : stop + 1;
+    int rightEnd = i + 1;
+    while (l[rightEnd] > v) ++rightEnd;
+
+    int lp = 0;
+    int rp = 0;
+    const int leftDepth = UnknownDepth(s, l, leftStart, i, x, lp);
+    const int rightDepth = UnknownDepth(s, l, i + 1, rightEnd, x, rp);
+    bool exchange = false;
+    if (leftDepth != rightDepth) exchange = leftDepth < rightDepth;
+    else if (leftDepth < 255) exchange = DeeperOnTheRight(l, lp, rp, v);
+    if (!exchange) continue;
+
+    const int length = PieceLength(s);
+    Builder b{w, kScratchRoom};
+    b.Append(s, leftStart);
+    if (k == kind::kSum) {
+      // x-2 becomes -2+x; the surplus '+' of +2+x is tidied away later.
+      b.Append(s + i, rightEnd - i);
+      b.Put('+');
+      b.Append(s + leftStart, i - leftStart);
+    } else if (withOperator) {
+      b.Append(s + i, rightEnd - i);
+      b.Append(s + leftStart, i - leftStart);
+    } else {
+      // x/2 becomes 1/2*x, which keeps a product with the unknown last.
+      if (s[i] == '/') b.Append("\x81/");
+      b.Append(s + i + 1, rightEnd - i - 1);
+      b.Put('*');
+      b.Append(s + leftStart, i - leftStart);
+    }
+    b.Append(s + rightEnd, length - rightEnd);
+    return Commit(st, s, b);
+  }
+  return false;
+}
+
+// ---------------------------------------------------------------------------
+// InvertStep
+
+namespace {
+
+// Inverse functions, position by position: acs is undone by cos, and so on.
+// The decimal logarithm and the square root are undone by a power instead.
+constexpr char kInvertible[] = "!#$&,:;<>@[{|~";
+constexpr char kInverses[] = ";>@[|~!{#$&<,:";
+static_assert(sizeof kInvertible == sizeof kInverses);
+
+// The unknown's side after the edit: its pieces without [cutFrom, cutTo), with
+// the pieces of level exactly 2 from swapFrom on exchanged between '*' and '/'.
+struct SideEdit {
+  int cutFrom = 0;
+  int cutTo = 0;
+  int swapFrom = -1;
+};
+
+void AppendEdited(Builder& b, const Piece* s, const Piece* l, int from, int to, const SideEdit& e) {
+  for (int j = from; j < to; ++j) {
+    if (j >= e.cutFrom && j < e.cutTo) continue;
+    Piece p = s[j];
+    if (e.swapFrom >= 0 && j >= e.swapFrom && l[j] == kind::kProduct) p = ToggleProduct(p);
+    b.Put(p);
+  }
+}
+
+}  // namespace
+
+bool InvertStep(WorkingState& st, Piece* s, const Piece* l, int pos, Piece* w) {
+  const int length = PieceLength(s);
+  const int eq = FindChar(s, '=');
+  // Without an equals sign, or with a position on it or outside the string,
+  // there is no side to move anything from.
+  if (eq < 0 || pos < 0 || pos >= length || pos == eq) return false;
+
+  const bool leftSide = pos < eq;
+  const int ub = leftSide ? 0 : eq + 1;  // the unknown's side is s[ub..ue)
+  const int ue = leftSide ? eq : length;
+  const int ob = leftSide ? eq + 1 : 0;  // the other side is s[ob..oe)
+  const int oe = leftSide ? length : eq;
+  if (ub == ue) return false;
+
+  int m = 255;
+  for (int j = ub; j < ue; ++j)
+    if (l[j] < m) m = l[j];
+  int e = ue;
+  if (m <= kind::kProduct) {
+    e = pos + 1;
+    while (l[e] > m) ++e;
+  }
+  // The piece before the operand; at the start of a side that is the guard
+  // byte or the '=', neither of which is an operator.
+  const Piece before = s[pos - 1];
+  const bool atStart = pos == ub;
+
+  // First decide what happens; the text is built afterwards in one go.
+  enum class Move { kNone, kTerm, kNegation, kPlus, kNumerator, kFactor, kExponent, kBase,
+                    kFunction, kDecimalLog, kSquareRoot };
+  Move move = Move::kNone;
+  SideEdit edit;
+  int p = ub;  // one past the last top-level '^'
+  Piece inverse = 0;
+
+  if (m == kind::kSum) {
+    bool binary = false;
+    for (int j = ub + 1; j < ue; ++j)
+      if (l[j] == kind::kSum) binary = true;
+    if (binary) {
+      move = Move::kTerm;
+      edit.cutFrom = atStart ? ub : pos - 1;
+      edit.cutTo = e;
+    } else {
+      // A leading '+' (which the tidy step normally removes first) negates nothing.
+      move = s[ub] == '-' ? Move::kNegation : Move::kPlus;
+      edit.cutFrom = ub;
+      edit.cutTo = ub + 1;
+    }
+  } else if (m == kind::kProduct) {
+    if (atStart && s[e] == '/') {
+      move = Move::kNumerator;
+      edit.swapFrom = ub + 1;
+      edit.cutFrom = ub;
+      edit.cutTo = e + 1;
+    } else {
+      move = Move::kFactor;
+      edit.cutFrom = atStart ? ub : pos - 1;
+      // Only an operator after the operand goes with it, never the '=' or the end.
+      edit.cutTo = atStart && e < ue ? e + 1 : e;
+    }
+  } else if (m == kind::kPower) {
+    for (int j = ub; j < ue; ++j)
+      if (l[j] == kind::kPower) p = j + 1;
+    move = atStart ? Move::kBase : Move::kExponent;
+    edit.cutFrom = atStart ? ub : p - 1;
+    edit.cutTo = atStart ? p : ue;
+  } else if (m == kind::kFunction) {
+    const Piece f = s[ub];
+    const char* at = f != 0 ? std::strchr(kInvertible, f) : nullptr;
+    if (at != nullptr) {
+      move = Move::kFunction;
+      inverse = static_cast<Piece>(kInverses[at - kInvertible]);
+    } else if (f == fn::kLgt) {
+      move = Move::kDecimalLog;
+    } else if (f == fn::kSqr) {
+      move = Move::kSquareRoot;
+    }
+    edit.cutFrom = ub;
+    edit.cutTo = ub + 1;
+  }
+  if (move == Move::kNone) return m != kind::kOperand;
+
+  const Piece* other = s + ob;
+  const int otherLength = oe - ob;
+  Builder b{w, kScratchRoom};
+  auto appendOther = [&] {
+    switch (move) {
+      case Move::kTerm:  // a+x=c gives x=c-a
+        b.Append(other, otherLength);
+        b.Put(before == '-' ? '+' : '-');
+        b.Append(s + pos, e - pos);
+        break;
+      case Move::kNegation:  // -x=c gives x=-(c)
+        b.Append("-(");
+        b.Append(other, otherLength);
+        b.Put(')');
+        break;
+      case Move::kPlus:
+        b.Append(other, otherLength);
+        break;
+      case Move::kNumerator:  // a/x*b=c gives x/b=a/(c)
+        b.Append(s + ub, e - ub);
+        b.Append("/(");
+        b.Append(other, otherLength);
+        b.Put(')');
+        break;
+      case Move::kFactor:  // a*x=c gives x=(c)/a, x/a=c gives x=(c)*a
+        b.Put('(');
+        b.Append(other, otherLength);
+        b.Append(before == '/' ? ")*" : ")/");
+        b.Append(s + pos, e - pos);
+        break;
+      case Move::kExponent:  // x^b=c gives x=(c)^(1/(b))
+        b.Put('(');
+        b.Append(other, otherLength);
+        b.Append(")^(\x81/(");
+        b.Append(s + p, ue - p);
+        b.Append("))");
+        break;
+      case Move::kBase:  // b^x=c gives x=log(c)/log(b)
+        b.Append("{(");
+        b.Append(other, otherLength);
+        b.Append(")/{(");
+        b.Append(s + ub, p - 1 - ub);
+        b.Put(')');
+        break;
+      case Move::kFunction:
+        b.Put(inverse);
+        b.Put('(');
+        b.Append(other, otherLength);
+        b.Put(')');
+        break;
+      case Move::kDecimalLog:  // lgt(x)=c gives (x)=10^(c)
+        b.Append("\x83^(");
+        b.Append(other, otherLength);
+        b.Put(')');
+        break;
+      case Move::kSquareRoot:  // sqr(x)=c gives (x)=(c)^2
+        b.Put('(');
+        b.Append(other, otherLength);
+        b.Append(")^\x82");
+        break;
+      case Move::kNone:
+        break;
+    }
+  };
+  // The whole equation is built in w and copied back, so s is untouched when
+  // the result would not fit.
+  if (leftSide) {
+    AppendEdited(b, s, l, ub, ue, edit);
+    b.Put('=');
+    appendOther();
+  } else {
+    appendOther();
+    b.Put('=');
+    AppendEdited(b, s, l, ub, ue, edit);
+  }
+  return Commit(st, s, b);
+}
+
+}  // namespace engine
