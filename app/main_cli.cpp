@@ -4,16 +4,41 @@
 #include <cstring>
 
 #include "engine/engine.h"
+#include "engine/solution_text.h"
+
+namespace {
+
+const char kUsage[] =
+    "usage: calvora-cli EQUATION...\n"
+    "\n"
+    "Solves each EQUATION in the unknown x and prints the engine's output as it\n"
+    "stands: one line per rewritten equation, or a numbered error message. Blanks\n"
+    "and bytes outside 33..127 are removed first, as the window does, so error\n"
+    "positions count the characters that remain. Quote each equation for the shell.\n"
+    "\n"
+    "  -h, --help   show this text and exit\n"
+    "\n"
+    "Exit status: 0 when every equation was solved, 1 when any ended with an error\n"
+    "message, 2 for a usage error.\n";
+
+}  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: calvora-cli EQUATION...\n");
+    std::fputs(kUsage, stderr);
     return 2;
   }
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+  }
   static char output[engine::kOutputRoom];
-  engine::CEquationEngine eng;
+  static engine::CEquationEngine eng;
   int status = 0;
   for (int i = 1; i < argc; ++i) {
+    engine::RemoveBlanks(argv[i]);
     output[0] = 0;
     if (eng.Solve(argv[i], output, sizeof output) != 0) status = 1;
     std::fputs(output, stdout);

@@ -4,13 +4,31 @@
 
 #include <cstring>
 
+#include "engine/messages.h"
+#include "engine/printer.h"
+#include "engine/rules.h"
+#include "engine/syntax.h"
+#include "engine/tokeniser.h"
+#include "engine/values.h"
+
 namespace engine {
 
-CEquationEngine::CEquationEngine() : m_acMessage{}, m_State{} {}
+CEquationEngine::CEquationEngine() : m_acMessage{}, m_State{} {
+  for (int slot = 0; slot < kMessageSlots; ++slot)
+    std::strncpy(m_acMessage[slot], DefaultMessage(slot), kMessageRoom - 1);
+  m_State.messages = m_acMessage;
+}
 
+// A text is cut at the slot's room first; a text whose placeholders are not
+// those of the slot's default (which includes every "%n") leaves the default
+// in the slot, so formatting can only ever read the arguments it is given.
 void CEquationEngine::SetMessage(int slot, const char* text) {
   if (slot < 1 || slot >= kMessageSlots || text == nullptr) return;
-  std::strncpy(m_acMessage[slot], text, kMessageRoom - 1);
+  char cut[kMessageRoom];
+  std::strncpy(cut, text, kMessageRoom - 1);
+  cut[kMessageRoom - 1] = 0;
+  const char* chosen = PlaceholdersMatch(slot, cut) ? cut : DefaultMessage(slot);
+  std::strncpy(m_acMessage[slot], chosen, kMessageRoom - 1);
   m_acMessage[slot][kMessageRoom - 1] = 0;
 }
 
@@ -20,10 +38,39 @@ const char* CEquationEngine::Message(int slot) const {
 }
 
 int CEquationEngine::Solve(const char* text, char* output, std::size_t capacity) {
-  (void)text;
-  (void)output;
-  (void)capacity;
-  return 0;  // the entry steps are built with the syntax check and tokeniser
+  WorkingState& st = m_State;
+
+  // The output is the caller's: measured only within its capacity, and
+  // terminated at its last byte when no terminator was found there.
+  st.out = OutputText{output, output ? capacity : 0, 0, false};
+  if (st.out.capacity > 0) {
+    while (st.out.length < st.out.capacity && output[st.out.length]) ++st.out.length;
+    if (st.out.length == st.out.capacity) output[--st.out.length] = 0;
+  }
+
+  WriteConstantSlots(st.main);
+  WriteConstantSlots(st.trial);
+  BuildRuleTables(st);
+  st.lineCount = 0;
+  st.overflow = false;
+
+  const int syntax = CheckSyntax(st, text ? text : "");
+  if (syntax != 0) return syntax;
+  if (!Tokenise(st)) {
+    AppendError(st, 27);
+    return 27;
+  }
+
+  // Third stage: the tokenised equation as the first line.
+  if (!ComputeLevels(st.Pieces(), st.Levels())) {
+    AppendError(st, 26);
+    return 26;
+  }
+  if (!PrintEquation(st, st.Pieces(), st.Levels(), st.main)) {
+    AppendError(st, 33);
+    return 33;
+  }
+  return 0;
 }
 
 }  // namespace engine

@@ -1,0 +1,137 @@
+// SPDX-License-Identifier: MIT
+// Message texts: installing with placeholder checks, formatting by appending, the output's bound.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/messages.h"
+
+namespace engine {
+namespace {
+
+std::string SolveInto(CEquationEngine& eng, const char* text, const char* before = "") {
+  static char out[kOutputRoom];
+  std::strcpy(out, before);
+  eng.Solve(text, out, sizeof out);
+  return out;
+}
+
+TEST(Messages, DefaultsAreInstalled) {
+  CEquationEngine eng;
+  for (int slot = 0; slot < kMessageSlots; ++slot) EXPECT_STREQ(eng.Message(slot), DefaultMessage(slot));
+  EXPECT_STREQ(eng.Message(2), "%sERROR 2: Equation line is empty.\r\n");
+  EXPECT_STREQ(eng.Message(16), "%sERROR 16: CHARACTER %d: Unknown function '%.3s'\r\n");
+  EXPECT_STREQ(eng.Message(26), "%sERROR 26: Too much brace levels (more than 30).\r\n");
+  EXPECT_STREQ(eng.Message(24), "");
+}
+
+TEST(Messages, PlaceholdersMustMatchTheDefault) {
+  struct Case {
+    int slot;
+    const char* text;
+    bool installed;
+  };
+  const Case cases[] = {
+      {10, "%sFEHLER 10: ZEICHEN %d: '%c' vor '%c'.\r\n", true},
+      {10, "%sFEHLER 10: ZEICHEN %d: '%c'.\r\n", false},               // one too few
+      {10, "%sFEHLER 10: %d %c %c %c\r\n", false},                     // one too many
+      {10, "%sFEHLER 10: '%c' ZEICHEN %d '%c'\r\n", false},             // order
+      {10, "%sFEHLER 10: ZEICHEN %x: '%c' '%c'\r\n", false},            // conversion
+      {10, "%sFEHLER 10: ZEICHEN %5d: '%c' '%c'\r\n", false},           // width
+      {10, "%sFEHLER 10: ZEICHEN %*d: '%c' '%c'\r\n", false},           // width argument
+      {10, "%sFEHLER 10: ZEICHEN %ld: '%c' '%c'\r\n", false},           // length
+      {10, "%sFEHLER 10: ZEICHEN %d: '%c' '%c'%n\r\n", false},          // %n
+      {10, "%sFEHLER 10: ZEICHEN %d: '%c' '%c' 100%", false},           // dangling %
+      {10, "%sFEHLER 10: 100%% ZEICHEN %d: '%c' '%c'\r\n", true},       // a literal %
+      {16, "%sFEHLER 16: %d '%.3s'\r\n", true},
+      {16, "%sFEHLER 16: %d '%s'\r\n", false},
+      {2, "FEHLER 2 %s\r\n", true},
+      {2, "FEHLER 2\r\n", false},                                        // drops the output
+      {2, "%s%s\r\n", false},
+      {33, "%sZU VIELE ZEILEN\r\n", true},
+      {24, "nothing to format", true},
+      {24, "%s", false},
+  };
+  for (const Case& c : cases) {
+    CEquationEngine eng;
+    eng.SetMessage(c.slot, c.text);
+    EXPECT_STREQ(eng.Message(c.slot), c.installed ? c.text : DefaultMessage(c.slot)) << c.text;
+  }
+}
+
+TEST(Messages, InstalledTextIsUsedAndAMismatchRestoresTheDefault) {
+  CEquationEngine eng;
+  eng.SetMessage(10, "%sFEHLER 10: 100%% ZEICHEN %d: '%c' vor '%c'.\r\n");
+  EXPECT_EQ(SolveInto(eng, "x=*2"), "FEHLER 10: 100% ZEICHEN 2: '=' vor '*'.\r\n");
+  eng.SetMessage(10, "%sFEHLER 10: %s\r\n");
+  EXPECT_EQ(SolveInto(eng, "x=*2"),
+            "ERROR 10: CHARACTER 2: The operator '=' follows an illegal chracter '*'.\r\n");
+  eng.SetMessage(16, "%sFEHLER 16: %d '%.3s' unbekannt\r\n");
+  EXPECT_EQ(SolveInto(eng, "x=2*foo(1)"), "FEHLER 16: 4 'foo' unbekannt\r\n");
+}
+
+TEST(Messages, SlotsOutsideTheTableAreIgnored) {
+  CEquationEngine eng;
+  eng.SetMessage(0, "zero");
+  eng.SetMessage(40, "forty");
+  eng.SetMessage(-1, "minus");
+  eng.SetMessage(5, nullptr);
+  EXPECT_STREQ(eng.Message(0), "");
+  EXPECT_STREQ(eng.Message(40), "");
+  EXPECT_STREQ(eng.Message(5), DefaultMessage(5));
+}
+
+TEST(Messages, LongTextIsCutAtTheSlotRoom) {
+  CEquationEngine eng;
+  const std::string text = "%s" + std::string(600, 'a');
+  eng.SetMessage(2, text.c_str());
+  EXPECT_EQ(std::string(eng.Message(2)), text.substr(0, kMessageRoom - 1));
+  EXPECT_EQ(SolveInto(eng, ""), std::string(kMessageRoom - 3, 'a'));
+  // A cut that leaves a placeholder half written is a mismatch.
+  const std::string split = "%s" + std::string(508, 'b') + "%d";
+  eng.SetMessage(5, split.c_str());
+  EXPECT_STREQ(eng.Message(5), DefaultMessage(5));
+  const std::string fits = "%s" + std::string(507, 'b') + "%d";
+  eng.SetMessage(5, fits.c_str());
+  EXPECT_EQ(std::string(eng.Message(5)), fits);
+}
+
+// Formatting puts the message behind the output so far; a text before the
+// leading "%s" goes in front of it, as formatting with the output would.
+TEST(Messages, FormattingAppendsToTheOutput) {
+  CEquationEngine eng;
+  EXPECT_EQ(SolveInto(eng, "", "x=1\r\n"), "x=1\r\nERROR 2: Equation line is empty.\r\n");
+  eng.SetMessage(2, ">>%s<< leer\r\n");
+  EXPECT_EQ(SolveInto(eng, "", "x=1\r\n"), ">>x=1\r\n<< leer\r\n");
+}
+
+TEST(Messages, OutputNeverPassesItsCapacity) {
+  CEquationEngine eng;
+  char out[64];
+  for (std::size_t capacity : {std::size_t{1}, std::size_t{10}, std::size_t{30}}) {
+    std::memset(out, '#', sizeof out);
+    out[0] = 0;
+    EXPECT_EQ(eng.Solve("x=*2", out, capacity), 10);
+    const std::string full = "ERROR 10: CHARACTER 2: The operator '=' follows";
+    EXPECT_EQ(std::string(out), full.substr(0, capacity - 1)) << capacity;
+    EXPECT_EQ(out[capacity], '#') << capacity;
+  }
+  // An unterminated buffer is taken as full and ends at its last byte.
+  std::memset(out, 'z', sizeof out);
+  EXPECT_EQ(eng.Solve("x=1", out, 8), 0);
+  EXPECT_EQ(std::string(out), "zzzzzzz");
+  EXPECT_EQ(out[8], 'z');
+  // Without a buffer the result is still given.
+  EXPECT_EQ(eng.Solve("x=*2", nullptr, 100), 10);
+  EXPECT_EQ(eng.Solve("x=2", out, 0), 0);
+  // A prefix longer than the room keeps only what fits.
+  eng.SetMessage(2, (std::string(100, 'p') + "%s").c_str());
+  std::strcpy(out, "abc");
+  EXPECT_EQ(eng.Solve("", out, 16), 2);
+  EXPECT_EQ(std::string(out), std::string(15, 'p'));
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,95 @@
+// SPDX-License-Identifier: MIT
+// The tokeniser: function codes, number slots and the number reader it shares with the check.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "engine/number_syntax.h"
+#include "engine/syntax.h"
+#include "engine/tokeniser.h"
+#include "engine/values.h"
+
+namespace engine {
+namespace {
+
+WorkingState& FreshState() {
+  static WorkingState st;
+  st = WorkingState{};
+  WriteConstantSlots(st.main);
+  return st;
+}
+
+TEST(NumberReader, ExtentAndValue) {
+  struct Case {
+    const char* text;
+    int last;  // index of the number's last character, -1 for no number
+    double value;
+  };
+  const Case cases[] = {
+      {"12", 1, 12},         {"1.5", 2, 1.5},     {".5", 1, 0.5},       {"5.", 1, 5},
+      {"2e3", 2, 2000},      {"2E3", 2, 2000},    {"1e-5", 3, 1e-5},    {"2e)", 1, 2},
+      {"2e", 1, 2},          {"2e+", 2, 2},       {"2e-)", 2, 2},       {"1.2.3", 2, 1.2},
+      {".", -1, 0},          {".e5", -1, 0},      {"1e400", 4, INFINITY}, {"1e-400", 5, 0},
+      {"0.1", 2, 0.1},       {"2e3x", 2, 2000},   {"007", 2, 7},        {"1e+02", 4, 100},
+  };
+  for (const Case& c : cases) {
+    double v = -1;
+    EXPECT_EQ(ReadNumber(c.text, 0, &v), c.last) << c.text;
+    if (c.last >= 0) {
+      EXPECT_EQ(v, c.value) << c.text;
+    }
+  }
+}
+
+TEST(Tokeniser, PiecesAndSlots) {
+  struct Case {
+    const char* text;
+    std::string pieces;
+    std::vector<double> values;  // the variable slots from 0x8B on
+  };
+  const Case cases[] = {
+      {"2*x+3=7", "\x82*x+\x8B=\x8C", {3, 7}},
+      {"3*x=3", "\x8B*x=\x8B", {3}},
+      {"sin(x)=0.5", "|(x)=\x85", {}},
+      {"x=10^2", "x=\x83^\x82", {}},
+      {"x=0", "x=\x80", {}},
+      {"x=-1", "x=-\x81", {}},
+      {"x=1.00000001", "x=\x81", {}},
+      {"x=e", "x=e", {}},
+      {"sqr(x)+exp(x)=2", "}(x)+<(x)=\x82", {}},
+      {"x=(2e)", "x=(\x82)", {}},
+      {"x=2e+", "x=\x82", {}},
+      {"acs(ahc(ahs(aht(x))))=atn(1)", "!(#($(&(x))))=:(\x81)", {}},
+      {"asn(x)+cos(x)+hcs(x)+hsn(x)+htn(x)+lgt(x)+log(x)+tan(x)=4",
+       ",(x)+;(x)+>(x)+@(x)+[(x)+](x)+{(x)+~(x)=\x84", {}},
+      {"x=1.5e3+.25-7+1500", "x=\x8B+\x8C-\x8D+\x8B", {1500, 0.25, 7}},
+      {"x=1e-400*3", "x=\x80*\x8B", {3}},
+  };
+  for (const Case& c : cases) {
+    WorkingState& st = FreshState();
+    ASSERT_EQ(CheckSyntax(st, c.text), 0) << c.text;
+    ASSERT_TRUE(Tokenise(st)) << c.text;
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(st.Pieces())), c.pieces) << c.text;
+    for (std::size_t k = 0; k < c.values.size(); ++k) {
+      EXPECT_EQ(st.main.re[0x0B + k], c.values[k]) << c.text << " slot " << k;
+      EXPECT_EQ(st.main.im[0x0B + k], 0.0) << c.text << " slot " << k;
+    }
+  }
+}
+
+// Values left in the tables by an earlier equation are never taken for equal
+// numbers of the next one: its slots start again at 0x8B.
+TEST(Tokeniser, EarlierSlotsAreOverwritten) {
+  WorkingState& st = FreshState();
+  ASSERT_EQ(CheckSyntax(st, "x=3+5+9"), 0);
+  ASSERT_TRUE(Tokenise(st));
+  ASSERT_EQ(CheckSyntax(st, "x=9+3"), 0);
+  ASSERT_TRUE(Tokenise(st));
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(st.Pieces())), "x=\x8B+\x8C");
+  EXPECT_EQ(st.main.re[0x0B], 9.0);
+  EXPECT_EQ(st.main.re[0x0C], 3.0);
+}
+
+}  // namespace
+}  // namespace engine
