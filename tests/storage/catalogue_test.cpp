@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "storage/catalogue.h"
+#include "storage/engine_texts.h"
 #include "storage/inifile.h"
 #include "tests/storage/fixture.h"
 #include "tests/storage/recording_target.h"
@@ -234,6 +235,29 @@ TEST(Catalogue, LanguageNamesAreNamesNotPaths) {
   for (const char* good : {"Deutsch", "English", "Português", "a.b"}) EXPECT_TRUE(storage::IsSafeLanguageName(good)) << good;
   for (const char* bad : {"", "../Deutsch", "de/ch", "de\\ch", "..", "x..y"})
     EXPECT_FALSE(storage::IsSafeLanguageName(bad)) << bad;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Languages, WithoutAWindowOnlyTheEngineTextsAndTheSolutionFormatArrive) {
+  Write("Languages.ini", kList2);
+  Write("beta.ini", kBeta + Entry("FrmMain.VQLERROR09", "%sF9 %d '%c'\r\n") +
+                        Entry("FrmMain.m_acMSolution", "Lösung '%s'\r\n%s"));
+  std::map<int, std::string> slots;
+  storage::CEngineTexts texts([&](int slot, const std::string& text) { slots[slot] = text; });
+  EXPECT_EQ(texts.SolutionFormat(), "Solution of '%s'\r\n%s");
+  LanguageState state;
+  storage::SelectLanguage(texts, Folder(), "", state);
+
+  std::map<int, std::string> expected;
+  for (const CatalogueEntry& e : kCatalogue)
+    if (e.kind == TargetKind::EngineMessage) expected[e.id] = e.defaultText;
+  expected[9] = "%sF9 %d '%c'\r\n";
+  EXPECT_EQ(slots, expected);
+  EXPECT_EQ(texts.SolutionFormat(), "Lösung '%s'\r\n%s");
+  EXPECT_EQ(state.m_acLanguageName, "Beta");
 }
 
 }  // namespace
