@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: MIT
+// A main dialog for tests: its own program folder, the test desktop, started and shown.
+#pragma once
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTest>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "window/calvora_dlg.h"
+#include "window/test_platform.h"
+
+namespace window {
+
+// A dialog whose program folder is a fresh temporary folder, so that the
+// language list and the documents a test needs are exactly those it writes.
+class DialogFixture {
+ public:
+  DialogFixture() { folder = dir.path().toStdString() + "/"; }
+
+  // Writes a file of the program folder (bytes as given).
+  void Write(const std::string& name, const std::string& bytes) const {
+    std::ofstream(folder + name, std::ios::binary) << bytes;
+  }
+
+  template <typename Dialog = CCalvoraDlg>
+  Dialog& Start(std::vector<std::string> extraArguments = {}) {
+    std::vector<std::string> args{folder + "calvora"};
+    args.insert(args.end(), extraArguments.begin(), extraArguments.end());
+    auto owned = std::make_unique<Dialog>(platform, CStartup{args, folder});
+    Dialog& d = *owned;
+    dlg = std::move(owned);
+    dlg->OnInitDialog();
+    dlg->show();
+    QApplication::setActiveWindow(dlg.get());
+    if (!QTest::qWaitForWindowActive(dlg.get())) qWarning("the dialog did not become active");
+    return d;
+  }
+
+  QTemporaryDir dir;
+  std::string folder;
+  CTestPlatform platform;
+  std::unique_ptr<CCalvoraDlg> dlg;
+};
+
+}  // namespace window

@@ -1,0 +1,261 @@
+// SPDX-License-Identifier: MIT
+// The main dialog: start-up state, Solve, the Edit commands, accelerators and the ways it ends.
+#include <QAction>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStyleOptionMenuItem>
+#include <QTest>
+#include <string>
+#include <vector>
+
+#include "dialog_fixture.h"
+#include "engine/solution_text.h"
+#include "storage/catalogue.h"
+#include "storage/engine_texts.h"
+#include "window/syn_script_edit.h"
+
+namespace window {
+namespace {
+
+// Counts the settings saves instead of writing a file.
+class CountingDlg : public CCalvoraDlg {
+ public:
+  using CCalvoraDlg::CCalvoraDlg;
+  void SaveSettings() override { ++saves; }
+  int saves = 0;
+};
+
+// One menu's items as "id:text", separators as "-", submenus as "[caption]".
+std::vector<std::string> Items(const QMenu* menu) {
+  std::vector<std::string> out;
+  for (const QAction* a : menu->actions()) {
+    if (a->isSeparator()) out.push_back("-");
+    else if (a->menu() != nullptr) out.push_back("[" + a->text().toStdString() + "]");
+    else out.push_back(std::to_string(a->data().toInt()) + ":" + a->text().toStdString());
+  }
+  return out;
+}
+
+// The piece one Solve appends: a line break, the separator, a line break and
+// the block, whose engine lines come from an engine with the default texts.
+std::string ExpectedPiece(const std::string& echo) {
+  static engine::CEquationEngine reference;
+  storage::CEngineTexts texts([](int slot, const std::string& t) { reference.SetMessage(slot, t.c_str()); });
+  storage::LanguageState state;
+  storage::ApplyLanguageFile(texts, "", state);
+  static engine::SolutionBuffers buffers;
+  engine::SolveToBlock(reference, echo.c_str(), nullptr, buffers);
+  return "\r\n" + std::string(56, '-') + "\r\n" + buffers.output;
+}
+
+}  // namespace
+
+class DialogTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void StartsWithItsTemplateMenusAndFocus() {
+    DialogFixture f;
+    CCalvoraDlg& d = f.Start();
+    QCOMPARE(d.windowTitle(), QStringLiteral("Calvora"));
+    QCOMPARE(d.m_LBLEquation->text(), QStringLiteral("Equation"));
+    QCOMPARE(d.m_BTNSolve->text(), QStringLiteral("Solve"));
+    QVERIFY(d.m_BTNSolve->isDefault());
+    QCOMPARE(d.m_CHKAutoClear->text(), QStringLiteral("Clear result(s) before solving equation"));
+    QVERIFY(d.m_CHKAutoClear->isChecked());
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(d.m_EDTEquation));
+    QVERIFY(d.m_EDTOutput->Text().empty());
+    QCOMPARE(d.m_EDTEquation->toolTip(), QStringLiteral("Enter equation here (e.g. x=10*sin(y))"));
+    QCOMPARE(d.m_BTNExp->toolTip(), QStringLiteral("Exponentiell function"));
+
+    const QList<QAction*> bar = d.MenuBar()->actions();
+    QCOMPARE(bar.size(), 3);
+    QCOMPARE(bar[0]->text(), QStringLiteral("File"));
+    QCOMPARE(bar[1]->text(), QStringLiteral("Edit"));
+    QCOMPARE(bar[2]->text(), QStringLiteral("?"));
+    const std::vector<std::string> file = {
+        "40027:New equation\tCtrl+N", "40005:Open equation\tCtrl+O", "40025:Save equation\tCtrl+S",
+        "40006:Save equation as...",  "-", "40004:Save result\tCtrl+R", "-", "[Recent]", "-",
+        "40001:Exit\tCtrl+Q"};
+    QVERIFY(Items(bar[0]->menu()) == file);
+    const std::vector<std::string> recent = {"-", "40011:Deactivate", "40012:Clear"};
+    QVERIFY(Items(bar[0]->menu()->actions()[7]->menu()) == recent);
+    const std::vector<std::string> edit = {"40007:Select all\tCtrl+A", "40008:Copy", "-",
+                                           "40002:Clear result(s)\tCtrl+D", "40010:Clear equation\tCtrl+N"};
+    QVERIFY(Items(bar[1]->menu()) == edit);
+    // No License.txt and no ReadMe.txt in the program folder: neither command.
+    const std::vector<std::string> help = {"40009:Help\tF1", "-", "40019:Info"};
+    QVERIFY(Items(bar[2]->menu()) == help);
+  }
+
+  void OffersLicenseAndChangesWhenTheirFilesExist() {
+    DialogFixture f;
+    f.Write("License.txt", "MIT");
+    f.Write("ReadMe.txt", "changes");
+    CCalvoraDlg& d = f.Start();
+    const std::vector<std::string> help = {"40009:Help\tF1", "40021:License", "40020:Changes", "-",
+                                           "40019:Info"};
+    QVERIFY(Items(d.MenuBar()->actions()[2]->menu()) == help);
+    QCOMPARE(d.m_acLicenseFile, f.folder + "License.txt");
+  }
+
+  void MenuTextsShowTheirHintsAsAccelerators() {
+    DialogFixture f;
+    CCalvoraDlg& d = f.Start();
+    // A tab in an item's text is what the menu draws as the right-aligned
+    // hint; an action's own shortcut would add a second one.
+    struct Probe : QMenu {
+      using QMenu::initStyleOption;
+    };
+    QMenu* file = d.MenuBar()->actions()[0]->menu();
+    QAction* item = d.FindMenuItem(ID_NEW_EQUATION);
+    QStyleOptionMenuItem option;
+    static_cast<Probe*>(file)->initStyleOption(&option, item);
+    QCOMPARE(option.text, QStringLiteral("New equation\tCtrl+N"));
+    QVERIFY(item->shortcut().isEmpty());
+  }
+
+  void SolveAppendsOneBlockPerRunAndClearsWhenChecked() {
+    DialogFixture f;
+    CCalvoraDlg& d = f.Start();
+    const std::string first = ExpectedPiece("x=2*a");
+    const std::string second = ExpectedPiece("2*x=4");
+    QVERIFY(first.find("\r\nSolution of 'x=2*a'\r\n") == 58);
+
+    // Checked: two runs leave the second block alone.
+    d.m_EDTEquation->setText(QStringLiteral("x = 2 * a"));
+    QTest::mouseClick(d.m_BTNSolve, Qt::LeftButton);
+    QCOMPARE(d.m_EDTOutput->Text(), first);
+    d.m_EDTEquation->setText(QStringLiteral("2*x=4"));
+    QTest::mouseClick(d.m_BTNSolve, Qt::LeftButton);
+    QCOMPARE(d.m_EDTOutput->Text(), second);
+
+    // Cleared: the second block follows the first.
+    d.m_CHKAutoClear->setChecked(false);
+    d.m_EDTEquation->setText(QStringLiteral("x = 2 * a"));
+    d.OnCommand(ID_CLEAR_RESULT);
+    QVERIFY(d.m_EDTOutput->Text().empty());
+    QTest::mouseClick(d.m_BTNSolve, Qt::LeftButton);
+    d.m_EDTEquation->setText(QStringLiteral("2*x=4"));
+    QTest::mouseClick(d.m_BTNSolve, Qt::LeftButton);
+    QCOMPARE(d.m_EDTOutput->Text(), first + second);
+
+    // The caret stands behind the last character.
+    std::size_t start = 0, end = 0;
+    d.m_EDTOutput->GetSel(start, end);
+    QCOMPARE(start, d.m_EDTOutput->TextLength());
+    QCOMPARE(end, d.m_EDTOutput->TextLength());
+    QCOMPARE(d.m_EDTOutput->textCursor().position(), d.m_EDTOutput->document()->characterCount() - 1);
+  }
+
+  void SolveEchoesTheEquationWithoutBlanksOrForeignCharacters_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("echo");
+    QTest::newRow("blanks") << QStringLiteral(" x = 2 * a ") << QStringLiteral("x=2*a");
+    QTest::newRow("tab") << QStringLiteral("x\t=1") << QStringLiteral("x=1");
+    QTest::newRow("umlaut and euro") << QStringLiteral("x\u00e4=1\u20ac") << QStringLiteral("x=1");
+    QTest::newRow("outside the BMP") << QStringLiteral("x=\U0001F600" "2") << QStringLiteral("x=2");
+    QTest::newRow("empty") << QString() << QString();
+    // Only the first 499 characters are read.
+    QTest::newRow("long") << QString(497, QLatin1Char(' ')) + QStringLiteral("x=12")
+                          << QStringLiteral("x=");
+  }
+  void SolveEchoesTheEquationWithoutBlanksOrForeignCharacters() {
+    QFETCH(QString, field);
+    QFETCH(QString, echo);
+    DialogFixture f;
+    CCalvoraDlg& d = f.Start();
+    d.m_EDTEquation->setText(field);
+    d.OnCommand(IDC_SOLVE);
+    const std::string expected = "Solution of '" + echo.toStdString() + "'\r\n";
+    QCOMPARE(d.m_EDTOutput->Text().substr(60, expected.size()), expected);
+    QCOMPARE(d.m_EDTOutput->Text(), ExpectedPiece(echo.toStdString()));
+  }
+
+  void EnterInTheEquationFieldSolves() {
+    DialogFixture f;
+    CCalvoraDlg& d = f.Start();
+    QTest::keyClicks(d.m_EDTEquation, QStringLiteral("2*x=4"));
+    QTest::keyClick(d.m_EDTEquation, Qt::Key_Return);
+    QCOMPARE(d.m_EDTOutput->Text(), ExpectedPiece("2*x=4"));
+  }
+
+  void CtrlNClearsOnlyTheEquationWhileNewClearsAll() {
+    DialogFixture f;
+    CCalvoraDlg& d = f.Start();
+    d.m_EDTEquation->setText(QStringLiteral("2*x=4"));
+    d.OnCommand(IDC_SOLVE);
+    d.m_acEquationFile = "/tmp/eq.vql";
+    d.setWindowTitle(QStringLiteral("Calvora - eq.vql"));
+    QTest::keyClick(d.m_EDTEquation, Qt::Key_N, Qt::ControlModifier);
+    QVERIFY(d.m_EDTEquation->text().isEmpty());
+    QCOMPARE(d.m_EDTOutput->Text(), ExpectedPiece("2*x=4"));
+    QCOMPARE(d.m_acEquationFile, std::string("/tmp/eq.vql"));
+    QCOMPARE(d.windowTitle(), QStringLiteral("Calvora"));
+
+    d.m_EDTEquation->setText(QStringLiteral("x=1"));
+    d.FindMenuItem(ID_NEW_EQUATION)->trigger();
+    QVERIFY(d.m_EDTEquation->text().isEmpty());
+    QVERIFY(d.m_EDTOutput->Text().empty());
+    QVERIFY(d.m_acEquationFile.empty());
+  }
+
+  void SelectAllAndCopyTakeThePaneBytes() {
+    DialogFixture f;
+    CCalvoraDlg& d = f.Start();
+    d.m_EDTEquation->setText(QStringLiteral("2*x=4"));
+    d.OnCommand(IDC_SOLVE);
+    // Ctrl+A in the equation field is the accelerator: the pane is selected.
+    QTest::keyClick(d.m_EDTEquation, Qt::Key_A, Qt::ControlModifier);
+    QVERIFY(!d.m_EDTEquation->hasSelectedText());
+    QCOMPARE(d.m_EDTOutput->SelectedText(), d.m_EDTOutput->Text());
+    d.FindMenuItem(ID_COPY)->trigger();
+    QCOMPARE(QApplication::clipboard()->text().toStdString(), d.m_EDTOutput->Text());
+    QVERIFY(d.m_EDTOutput->Text().find("\r\n") != std::string::npos);
+  }
+
+  void ClosingSavesTheSettingsWhileExitAndEscapeDoNot_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("saves");
+    QTest::newRow("close") << QStringLiteral("close") << 1;
+    QTest::newRow("Exit command") << QStringLiteral("exit") << 0;
+    QTest::newRow("Ctrl+Q") << QStringLiteral("ctrl+q") << 0;
+    QTest::newRow("Escape in the field") << QStringLiteral("escape") << 0;
+    QTest::newRow("Escape on a key") << QStringLiteral("escape on C") << 0;
+  }
+  void ClosingSavesTheSettingsWhileExitAndEscapeDoNot() {
+    QFETCH(QString, how);
+    QFETCH(int, saves);
+    DialogFixture f;
+    CountingDlg& d = f.Start<CountingDlg>();
+    if (how == "close") d.close();
+    else if (how == "exit") d.FindMenuItem(ID_APP_EXIT)->trigger();
+    else if (how == "ctrl+q") QTest::keyClick(d.m_EDTEquation, Qt::Key_Q, Qt::ControlModifier);
+    else if (how == "escape") QTest::keyClick(d.m_EDTEquation, Qt::Key_Escape);
+    else QTest::keyClick(d.m_BTNClearSelection, Qt::Key_Escape);
+    QVERIFY(!d.isVisible());
+    QCOMPARE(d.saves, saves);
+  }
+
+  void ThePaneKeepsEscapeEnterAndTab() {
+    DialogFixture f;
+    CountingDlg& d = f.Start<CountingDlg>();
+    d.m_EDTOutput->setFocus();
+    QTest::keyClick(d.m_EDTOutput, Qt::Key_Escape);
+    QTest::keyClick(d.m_EDTOutput, Qt::Key_Return);
+    QTest::keyClick(d.m_EDTOutput, Qt::Key_Tab);
+    QVERIFY(d.isVisible());
+    QVERIFY(d.m_EDTOutput->Text().empty());  // Enter did not solve
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(d.m_EDTOutput));
+  }
+};
+
+}  // namespace window
+
+QTEST_MAIN(window::DialogTest)
+#include "dialog_test.moc"

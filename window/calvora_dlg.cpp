@@ -1,0 +1,475 @@
+// SPDX-License-Identifier: MIT
+// The main dialog: its template, start-up, accelerators, Solve, the Edit commands and the keypad.
+#include "window/calvora_dlg.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QResizeEvent>
+
+#include "storage/locations.h"
+#include "window/keypad.h"
+#include "window/pictures.h"
+#include "window/platform.h"
+#include "window/syn_script_edit.h"
+#include "window/text_bytes.h"
+
+namespace window {
+
+namespace {
+
+constexpr std::uint32_t kCtrl = Qt::ControlModifier;
+constexpr const char kCaption[] = "Calvora";
+// The output pane's keywords: the engine's sixteen function names.
+constexpr const char kKeywords[] = " cos sin tan exp sqr log lgt asn acs atn hsn hcs htn ahs ahc aht ";
+
+// The dialog template's font.
+QFont TemplateFont() {
+  QFont font(QStringLiteral("MS Sans Serif"));
+  font.setPointSize(9);
+  return font;
+}
+
+}  // namespace
+
+// clang-format off
+const std::vector<Accelerator> kAccelerators = {
+    {Qt::Key_O,  kCtrl, ID_OPEN_EQUATION},
+    {Qt::Key_S,  kCtrl, ID_SAVE_EQUATION},
+    {Qt::Key_D,  kCtrl, ID_CLEAR_RESULT},
+    {Qt::Key_N,  kCtrl, ID_CLEAR_EQUATION},
+    {Qt::Key_Q,  kCtrl, ID_APP_EXIT},
+    {Qt::Key_F1, 0,     ID_HELP},
+    {Qt::Key_R,  kCtrl, ID_SAVE_RESULT},
+    {Qt::Key_A,  kCtrl, ID_SELECT_ALL},
+    {Qt::Key_N,  kCtrl, ID_NEW_EQUATION},  // never reached: the Ctrl+N above wins
+};
+// clang-format on
+
+CCalvoraDlg::CCalvoraDlg(CPlatform& platform, CStartup startup, QWidget* parent)
+    : QDialog(parent),
+      m_Platform(platform),
+      m_Startup(std::move(startup)),
+      m_Units(TemplateFont()),
+      m_pSolution(std::make_unique<engine::SolutionBuffers>()) {
+  m_hIcon = ProgramIcon();
+  CreateTemplate();
+  // Every key of the dialog's thread passes the accelerator table first.
+  qApp->installEventFilter(this);
+}
+
+CCalvoraDlg::~CCalvoraDlg() { qApp->removeEventFilter(this); }
+
+QPushButton* CCalvoraDlg::CreateButton(int id, const char* text, int x, int y, int cx, int cy) {
+  auto* button = new QPushButton(QString::fromLatin1(text), m_Client);
+  button->setGeometry(m_Units.Rect(x, y, cx, cy));
+  button->setAutoDefault(false);
+  m_Controls[id] = button;
+  return button;
+}
+
+// Dialog template 102: a resizable window of 447 x 238 dialog units in the
+// template's font, with menu 131. The control texts are the catalogue's
+// English defaults until a language is applied.
+void CCalvoraDlg::CreateTemplate() {
+  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+  setWindowTitle(QString::fromLatin1(kCaption));
+  setFont(TemplateFont());
+  setAcceptDrops(true);
+
+  m_MenuBar = new QMenuBar(this);
+  m_MenuBar->setNativeMenuBar(false);
+  m_Client = new QWidget(this);
+  CreateMenu();
+
+  m_EDTEquation = new QLineEdit(m_Client);
+  m_EDTEquation->setGeometry(m_Units.Rect(131, 35, 252, 14));
+  m_Controls[IDC_EQUATION] = m_EDTEquation;
+
+  m_LBLEquation = new QLabel(QStringLiteral("Equation"), m_Client);
+  m_LBLEquation->setGeometry(m_Units.Rect(73, 37, 54, 10));
+  m_LBLEquation->setBuddy(m_EDTEquation);
+  m_Controls[IDC_LABEL_EQUATION] = m_LBLEquation;
+
+  m_BTNSolve = CreateButton(IDC_SOLVE, "Solve", 385, 34, 59, 16);
+  m_BTNSolve->setDefault(true);
+  connect(m_BTNSolve, &QPushButton::clicked, this, [this] { OnCommand(IDC_SOLVE); });
+
+  m_CHKAutoClear = new QCheckBox(QStringLiteral("Clear result(s) before solving equation"), m_Client);
+  m_CHKAutoClear->setGeometry(m_Units.Rect(74, 52, 218, 11));
+  m_Controls[IDC_AUTO_CLEAR] = m_CHKAutoClear;
+
+  // The keypad: one button per key of the table, all handled by OnKeypad.
+  m_Keypad = new QButtonGroup(this);
+  m_Keypad->setExclusive(false);
+  for (const KeypadKey& key : kKeypad) {
+    QPushButton* button = CreateButton(key.id, key.label, key.x, key.y, key.cx, key.cy);
+    m_Keypad->addButton(button, key.id);
+  }
+  connect(m_Keypad, &QButtonGroup::idClicked, this, [this](int id) { OnCommand(id); });
+  auto bind = [this](int id) { return static_cast<QPushButton*>(m_Controls.at(id)); };
+  m_BTNExp = bind(1029);
+  m_BTNLog = bind(1030);
+  m_BTNSqr = bind(1028);
+  m_BTNTan = bind(1027);
+  m_BTNSin = bind(1004);
+  m_BTNCos = bind(1006);
+  m_BTNClearAll = bind(1038);
+  m_BTNClearSelection = bind(1037);
+  m_BTNX = bind(1026);
+
+  m_EDTOutput = new CSynScriptEdit(m_Client);
+  m_EDTOutput->setGeometry(m_Units.Rect(73, 66, 372, 171));
+  m_Controls[IDC_OUTPUT] = m_EDTOutput;
+
+  m_PICBanner = new QLabel(m_Client);
+  m_PICBanner->setGeometry(m_Units.Rect(1, 0, 69, 245));
+  m_PICBanner->setPixmap(BannerPicture());
+  m_PICBanner->setScaledContents(true);
+  m_Controls[IDC_BANNER] = m_PICBanner;
+
+  m_PICStrip = new QLabel(m_Client);
+  m_PICStrip->setGeometry(m_Units.Rect(1, 199, 69, 5));
+  m_PICStrip->setPixmap(StripPicture());
+  m_PICStrip->setScaledContents(true);
+  m_Controls[IDC_STRIP] = m_PICStrip;
+
+  const QRect client = m_Units.Rect(0, 0, 447, 238);
+  resize(client.width(), client.height() + m_MenuBar->sizeHint().height());
+}
+
+QAction* CCalvoraDlg::AddCommand(QMenu* menu, int id, const char* text) {
+  // The hint behind the tab is shown right-aligned by the menu itself; the
+  // action carries no shortcut, since the accelerator table handles the keys.
+  QAction* action = menu->addAction(QString::fromLatin1(text));
+  action->setData(id);
+  connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
+  return action;
+}
+
+// Menu 131.
+void CCalvoraDlg::CreateMenu() {
+  QMenu* file = m_MenuBar->addMenu(QStringLiteral("File"));
+  AddCommand(file, ID_NEW_EQUATION, "New equation\tCtrl+N");
+  AddCommand(file, ID_OPEN_EQUATION, "Open equation\tCtrl+O");
+  AddCommand(file, ID_SAVE_EQUATION, "Save equation\tCtrl+S");
+  AddCommand(file, ID_SAVE_EQUATION_AS, "Save equation as...");
+  file->addSeparator();
+  AddCommand(file, ID_SAVE_RESULT, "Save result\tCtrl+R");
+  file->addSeparator();
+  QMenu* recent = file->addMenu(QStringLiteral("Recent"));  // position 7
+  recent->addSeparator();
+  AddCommand(recent, ID_RECENT_DEACTIVATE, "Deactivate")->setCheckable(true);
+  AddCommand(recent, ID_RECENT_CLEAR, "Clear");
+  file->addSeparator();
+  AddCommand(file, ID_APP_EXIT, "Exit\tCtrl+Q");
+  connect(recent, &QMenu::hovered, this, [this](QAction* a) { OnMenuSelect(a); });
+
+  QMenu* edit = m_MenuBar->addMenu(QStringLiteral("Edit"));
+  AddCommand(edit, ID_SELECT_ALL, "Select all\tCtrl+A");
+  AddCommand(edit, ID_COPY, "Copy");
+  edit->addSeparator();
+  AddCommand(edit, ID_CLEAR_RESULT, "Clear result(s)\tCtrl+D");
+  AddCommand(edit, ID_CLEAR_EQUATION, "Clear equation\tCtrl+N");
+
+  QMenu* help = m_MenuBar->addMenu(QStringLiteral("?"));
+  AddCommand(help, ID_HELP, "Help\tF1");
+  AddCommand(help, ID_LICENSE, "License");
+  AddCommand(help, ID_CHANGES, "Changes");
+  help->addSeparator();
+  AddCommand(help, ID_INFO, "Info");
+}
+
+QWidget* CCalvoraDlg::GetDlgItem(int id) const {
+  auto it = m_Controls.find(id);
+  return it == m_Controls.end() ? nullptr : it->second;
+}
+
+namespace {
+
+QAction* FindIn(const QList<QAction*>& actions, int command) {
+  for (QAction* a : actions) {
+    if (a->menu() != nullptr) {
+      if (QAction* found = FindIn(a->menu()->actions(), command)) return found;
+    } else if (!a->isSeparator() && a->data().isValid() && a->data().toInt() == command) {
+      return a;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+QAction* CCalvoraDlg::FindMenuItem(int command) const { return FindIn(m_MenuBar->actions(), command); }
+
+bool CCalvoraDlg::OnInitDialog() {
+  if (m_bInitialised) return true;
+  m_bInitialised = true;
+  // 2. The pictures of the left column.
+  PlacePictures();
+  // 3. The icon.
+  setWindowIcon(m_hIcon);
+  // 4. The program folder.
+  m_acProgramFolder = !m_Startup.programFolder.empty()
+                          ? m_Startup.programFolder
+                          : storage::ProgramFolder(m_Startup.arguments.empty()
+                                                       ? ""
+                                                       : m_Startup.arguments[0].c_str());
+  // 6, 7. License and Changes are offered only when their files are there.
+  m_acLicenseFile = m_acProgramFolder + storage::kLicenseName;
+  if (!storage::FileExists(m_acLicenseFile))
+    if (QAction* a = FindMenuItem(ID_LICENSE)) delete a;
+  m_acReadMeFile = m_acProgramFolder + storage::kReadMeName;
+  if (!storage::FileExists(m_acReadMeFile))
+    if (QAction* a = FindMenuItem(ID_CHANGES)) delete a;
+  // 8. The storage folder.
+  ResolveStorageFolder();
+  // 9. The default language.
+  SelectLanguage(std::string());
+  // 10. The accelerator table.
+  m_hAccel = &kAccelerators;
+  // 12. The clearing option starts on.
+  m_CHKAutoClear->setChecked(true);
+  // 13. The settings of the last run.
+  LoadSettings();
+  // 14. The output pane.
+  m_EDTOutput->InitFormat();
+  m_EDTOutput->SetKeywords(kKeywords);
+  m_EDTOutput->SetStringQuotes(std::string());
+  m_EDTOutput->SetCommentMarks("[", "]");
+  // 15. An equation file named on the command line.
+  if (m_Startup.arguments.size() >= 2) LoadEquationFile(m_Startup.arguments[1]);
+  // 16. The focus goes to the equation field.
+  m_EDTEquation->setFocus(Qt::OtherFocusReason);
+  return true;
+}
+
+int CCalvoraDlg::DoModal() {
+  OnInitDialog();
+  return exec();
+}
+
+bool CCalvoraDlg::eventFilter(QObject* watched, QEvent* event) {
+  // The accelerator table sees every key of this dialog before its controls do.
+  if (event->type() == QEvent::KeyPress && m_hAccel != nullptr && watched->isWidgetType() &&
+      static_cast<QWidget*>(watched)->window() == this) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    const std::uint32_t mods =
+        static_cast<std::uint32_t>(key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
+    for (const Accelerator& a : *m_hAccel) {
+      if (a.key == key->key() && a.modifiers == mods) {
+        OnCommand(a.command);
+        return true;
+      }
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void CCalvoraDlg::closeEvent(QCloseEvent* event) {
+  // Closing the window keeps the settings; Exit and Escape end without them.
+  SaveSettings();
+  QDialog::closeEvent(event);
+}
+
+void CCalvoraDlg::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  const int bar = m_MenuBar->sizeHint().height();
+  m_MenuBar->setGeometry(0, 0, width(), bar);
+  m_Client->setGeometry(0, bar, width(), height() - bar);
+  OnSize(m_Client->width(), m_Client->height());
+}
+
+void CCalvoraDlg::OnCommand(int id) {
+  if (id >= ID_RECENT_FIRST && id <= ID_RECENT_LAST) return OnRecentEntry(id);
+  if (FindKey(id) != nullptr) return OnKeypad(id);
+  switch (id) {
+    case IDC_SOLVE: return OnSolve();
+    case ID_APP_EXIT: return OnExit();
+    case ID_CLEAR_RESULT: return OnClearResult();
+    case ID_SELECT_ALL: return OnSelectAll();
+    case ID_COPY: return OnCopy();
+    case ID_CLEAR_EQUATION: return OnClearEquation();
+    case ID_NEW_EQUATION: return OnNewEquation();
+    case ID_SAVE_RESULT: return OnSaveResult();
+    case ID_OPEN_EQUATION: return OnOpenEquation();
+    case ID_SAVE_EQUATION_AS: return OnSaveEquationAs();
+    case ID_SAVE_EQUATION: return OnSaveEquation();
+    case ID_RECENT_DEACTIVATE: return OnRecentDeactivate();
+    case ID_RECENT_CLEAR: return OnRecentClear();
+    case ID_HELP: return OnHelp();
+    case ID_INFO: return OnInfo();
+    case ID_CHANGES: return OnChanges();
+    case ID_LICENSE: return OnLicense();
+    default: return;
+  }
+}
+
+void CCalvoraDlg::OnExit() { done(0); }
+
+// ---------------------------------------------------------------------------
+// Solve and the Edit commands.
+
+void CCalvoraDlg::OnSolve() {
+  // At most 499 characters, one byte each; anything outside 33..127 goes with
+  // the blanks, so a character beyond ASCII never reaches the engine.
+  const std::string field = FieldBytes(m_EDTEquation->text(), static_cast<int>(engine::kEquationRoom) - 1);
+  if (m_CHKAutoClear->isChecked()) m_EDTOutput->ClearText();
+  engine::SolveToBlock(m_Engine, field.c_str(), m_acMSolution.c_str(), *m_pSolution);
+  std::string piece;
+  piece.reserve(4 + engine::kSeparatorLength + std::strlen(m_pSolution->output));
+  piece += "\r\n";
+  piece.append(engine::kSeparatorLength, '-');
+  piece += "\r\n";
+  piece += m_pSolution->output;
+  m_EDTOutput->AppendText(piece);
+  const std::size_t n = m_EDTOutput->TextLength();
+  m_EDTOutput->SetSel(n, n + 1);
+}
+
+void CCalvoraDlg::OnSelectAll() { m_EDTOutput->SetSel(0, m_EDTOutput->TextLength()); }
+
+void CCalvoraDlg::OnCopy() { m_EDTOutput->CopySelection(); }
+
+void CCalvoraDlg::OnClearResult() { m_EDTOutput->ClearText(); }
+
+void CCalvoraDlg::OnClearEquation() {
+  // The current equation file stays, so a following Save writes into it.
+  m_EDTEquation->setText(QString());
+  setWindowTitle(QString::fromLatin1(kCaption));
+}
+
+void CCalvoraDlg::OnNewEquation() {
+  m_acEquationFile.clear();
+  m_EDTEquation->setText(QString());
+  m_EDTOutput->ClearText();
+  setWindowTitle(QString::fromLatin1(kCaption));
+}
+
+// ---------------------------------------------------------------------------
+// The keypad.
+
+namespace {
+
+FieldState ReadField(const QLineEdit* edit) {
+  FieldState f;
+  f.text = edit->text();
+  if (edit->hasSelectedText()) {
+    f.selStart = static_cast<int>(edit->selectionStart());
+    f.selEnd = f.selStart + static_cast<int>(edit->selectionLength());
+  } else {
+    f.selStart = f.selEnd = edit->cursorPosition();
+  }
+  return f;
+}
+
+}  // namespace
+
+void CCalvoraDlg::InsertIntoEquation(const QString& text) {
+  FieldState result;
+  if (!InsertIntoText(ReadField(m_EDTEquation), text, result)) return;
+  m_EDTEquation->setText(result.text);
+  m_EDTEquation->setFocus(Qt::OtherFocusReason);
+  m_EDTEquation->setCursorPosition(result.selStart);
+}
+
+void CCalvoraDlg::OnKeypad(int id) {
+  const KeypadKey* key = FindKey(id);
+  if (key == nullptr) return;
+  switch (key->action) {
+    case KeyAction::Insert: return InsertIntoEquation(QString::fromLatin1(key->inserts));
+    case KeyAction::InsertEqual:
+      if (EqualAllowed(m_EDTEquation->text())) InsertIntoEquation(QString::fromLatin1(key->inserts));
+      return;
+    case KeyAction::Delete: return OnClearSelection();
+    case KeyAction::ClearAll: return OnClearAll();
+  }
+}
+
+void CCalvoraDlg::OnClearSelection() {
+  const FieldState field = ReadField(m_EDTEquation);
+  if (field.selStart != field.selEnd) {
+    // An undoable edit; the focus stays where it is.
+    m_EDTEquation->del();
+    return;
+  }
+  const FieldState result = DeleteBeforeCaret(field);
+  m_EDTEquation->setText(result.text);
+  m_EDTEquation->setFocus(Qt::OtherFocusReason);
+  m_EDTEquation->setCursorPosition(result.selStart);
+}
+
+void CCalvoraDlg::OnClearAll() { OnClearEquation(); }
+
+// ---------------------------------------------------------------------------
+// The catalogue's targets.
+
+void CCalvoraDlg::SelectLanguage(const std::string& name) {
+  storage::LanguageState state{m_acLanguageName, m_acLanguageFile};
+  storage::SelectLanguage(*this, m_acProgramFolder, name, state);
+  m_acLanguageName = state.m_acLanguageName;
+  m_acLanguageFile = state.m_acLanguageFile;
+}
+
+void CCalvoraDlg::ApplyLanguageFile(const std::string& path) {
+  storage::LanguageState state{m_acLanguageName, m_acLanguageFile};
+  storage::ApplyLanguageFile(*this, path, state);
+  m_acLanguageName = state.m_acLanguageName;
+  m_acLanguageFile = state.m_acLanguageFile;
+}
+
+bool CCalvoraDlg::HasMenu() const { return m_MenuBar != nullptr; }
+
+void CCalvoraDlg::SetMenuCommandText(int command, const std::string& text) {
+  if (QAction* a = FindMenuItem(command)) a->setText(FromBytes(text));
+}
+
+void CCalvoraDlg::SetPopupCaption(int barPosition, int subPosition, const std::string& text) {
+  const QList<QAction*> bar = m_MenuBar->actions();
+  if (barPosition < 0 || barPosition >= bar.size() || bar[barPosition]->menu() == nullptr) return;
+  QAction* target = bar[barPosition];
+  if (subPosition >= 0) {
+    const QList<QAction*> items = target->menu()->actions();
+    if (subPosition >= items.size() || items[subPosition]->menu() == nullptr) return;
+    target = items[subPosition];
+  }
+  target->setText(FromBytes(text));
+}
+
+void CCalvoraDlg::SetControlCaption(int control, const std::string& text) {
+  QWidget* w = GetDlgItem(control);
+  if (auto* label = qobject_cast<QLabel*>(w)) label->setText(FromBytes(text));
+  else if (auto* button = qobject_cast<QAbstractButton*>(w)) button->setText(FromBytes(text));
+}
+
+void CCalvoraDlg::SetTooltip(int control, const std::string& text) {
+  if (QWidget* w = GetDlgItem(control)) w->setToolTip(FromBytes(text));
+}
+
+void CCalvoraDlg::SetDialogString(storage::DialogString which, const std::string& text) {
+  switch (which) {
+    case storage::DialogString::FileType: m_acMFileType = text; break;
+    case storage::DialogString::Textfile: m_acMTextfile = text; break;
+    case storage::DialogString::Solution: m_acMSolution = text; break;
+    case storage::DialogString::Error: m_acMError = text; break;
+    case storage::DialogString::ReadError: m_acMReadError = text; break;
+    case storage::DialogString::WriteError: m_acMWriteError = text; break;
+    case storage::DialogString::BtnOk: m_acMBtnOk = text; break;
+    case storage::DialogString::Count: break;
+  }
+}
+
+void CCalvoraDlg::SetEngineMessage(int slot, const std::string& text) {
+  m_Engine.SetMessage(slot, text.c_str());
+}
+
+}  // namespace window

@@ -1,0 +1,235 @@
+// SPDX-License-Identifier: MIT
+// The main dialog: equation field, keypad, Solve, the output pane, menus and accelerators.
+#pragma once
+
+#include <QDialog>
+#include <QFont>
+#include <QIcon>
+#include <QRect>
+#include <QString>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/solution_text.h"
+#include "storage/catalogue.h"
+#include "window/dialog_units.h"
+
+class QAction;
+class QButtonGroup;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QWidget;
+
+namespace window {
+
+class CPlatform;
+class CSynScriptEdit;
+
+// Command identifiers of the menu and of the accelerator table.
+enum Command : int {
+  ID_APP_EXIT = 40001,
+  ID_CLEAR_RESULT = 40002,
+  ID_SAVE_RESULT = 40004,
+  ID_OPEN_EQUATION = 40005,
+  ID_SAVE_EQUATION_AS = 40006,
+  ID_SELECT_ALL = 40007,
+  ID_COPY = 40008,
+  ID_HELP = 40009,
+  ID_CLEAR_EQUATION = 40010,
+  ID_RECENT_DEACTIVATE = 40011,
+  ID_RECENT_CLEAR = 40012,
+  ID_INFO = 40019,
+  ID_CHANGES = 40020,
+  ID_LICENSE = 40021,
+  ID_SAVE_EQUATION = 40025,
+  ID_NEW_EQUATION = 40027,
+  ID_RECENT_FIRST = 57616,  // the recent-file entries, top first
+  ID_RECENT_LAST = 57630,
+};
+
+// Control identifiers of the dialog template.
+enum Control : int {
+  IDC_EQUATION = 1000,
+  IDC_LABEL_EQUATION = 1001,
+  IDC_SOLVE = 1002,
+  IDC_AUTO_CLEAR = 1005,
+  IDC_OUTPUT = 1042,
+  IDC_STRIP = 1043,
+  IDC_BANNER = 1052,
+};
+
+// One entry of the accelerator table: a key with exactly these modifiers.
+struct Accelerator {
+  int key;                       // Qt::Key
+  std::uint32_t modifiers;       // Qt::KeyboardModifiers
+  int command;
+};
+
+// The accelerator table, in its order. The first match wins: Ctrl+N stands
+// twice and runs Clear equation.
+extern const std::vector<Accelerator> kAccelerators;
+
+// What the program was started with.
+struct CStartup {
+  std::vector<std::string> arguments;  // the command line, the program's path first
+  std::string programFolder;           // when not empty, used instead of the executable's folder
+};
+
+class CCalvoraDlg : public QDialog, public storage::CCatalogueTarget {
+  Q_OBJECT
+
+ public:
+  CCalvoraDlg(CPlatform& platform, CStartup startup, QWidget* parent = nullptr);
+  ~CCalvoraDlg() override;
+
+  // The start-up sequence, once, before the dialog is shown; DoModal runs it
+  // and then the dialog's loop.
+  bool OnInitDialog();
+  int DoModal();
+
+  // The client area below the menu bar, which holds every control.
+  QWidget* Client() const { return m_Client; }
+  QWidget* GetDlgItem(int id) const;
+  QMenuBar* MenuBar() const { return m_MenuBar; }
+  // The menu item carrying a command, anywhere in the menu bar, or nullptr.
+  QAction* FindMenuItem(int command) const;
+  const CDialogUnits& Units() const { return m_Units; }
+
+  // Runs a command of the menu, the accelerator table or the keypad.
+  void OnCommand(int id);
+
+  // Solve and the Edit commands.
+  void OnSolve();
+  void OnSelectAll();
+  void OnCopy();
+  void OnClearResult();
+  void OnClearEquation();
+  void OnNewEquation();
+
+  // The keypad.
+  void InsertIntoEquation(const QString& text);
+  void OnKeypad(int id);
+  void OnClearSelection();
+  void OnClearAll();
+
+  void OnExit();
+
+  // The catalogue's targets: menu items, popups, captions, tooltips, the
+  // dialog's own texts and the engine's message slots.
+  void SelectLanguage(const std::string& name);
+  void ApplyLanguageFile(const std::string& path);
+  bool HasMenu() const override;
+  void SetMenuCommandText(int command, const std::string& text) override;
+  void SetPopupCaption(int barPosition, int subPosition, const std::string& text) override;
+  void SetControlCaption(int control, const std::string& text) override;
+  void SetTooltip(int control, const std::string& text) override;
+  void SetDialogString(storage::DialogString which, const std::string& text) override;
+  void SetEngineMessage(int slot, const std::string& text) override;
+
+  // --- Equation files, the recent-file list, the settings file (their own source file).
+  virtual void LoadSettings();
+  virtual void SaveSettings();
+  void ResolveStorageFolder();
+  bool LoadEquationFile(const std::string& path);
+  bool SaveEquationFile(const std::string& path);
+  void AddRecentFile(const std::string& path, bool atTop);
+  void OnOpenEquation();
+  void OnSaveEquation();
+  void OnSaveEquationAs();
+  void OnSaveResult();
+  void OnRecentDeactivate();
+  void OnRecentClear();
+  void OnRecentEntry(int id);
+  void OnMenuSelect(QAction* action);
+  void OnDropFiles(const std::vector<std::string>& paths);
+
+  // --- Layout and fonts (their own source file).
+  void PlacePictures();
+  void OnSize(int width, int height);
+  void ApplyDialogFont(const QFont& font);
+  void GetSystemMessageFont(QFont& font);
+
+  // --- Help, licence, changes and the About box (their own source file).
+  void OnHelp();
+  void OnLicense();
+  void OnChanges();
+  void OnInfo();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ public:
+  // Controls bound by identifier.
+  QLabel* m_PICStrip = nullptr;
+  QLabel* m_PICBanner = nullptr;
+  QPushButton* m_BTNExp = nullptr;
+  QPushButton* m_BTNLog = nullptr;
+  QPushButton* m_BTNSqr = nullptr;
+  QPushButton* m_BTNTan = nullptr;
+  QPushButton* m_BTNSin = nullptr;
+  QPushButton* m_BTNCos = nullptr;
+  QPushButton* m_BTNClearAll = nullptr;
+  QPushButton* m_BTNClearSelection = nullptr;
+  QPushButton* m_BTNX = nullptr;
+  QPushButton* m_BTNSolve = nullptr;
+  QLabel* m_LBLEquation = nullptr;
+  QCheckBox* m_CHKAutoClear = nullptr;
+  QLineEdit* m_EDTEquation = nullptr;
+
+  // Folders, paths and the catalogue's texts, as bytes.
+  std::string m_acProgramFolder;
+  std::string m_acStorageFolder;
+  std::string m_acLanguageFile;
+  std::string m_acLanguageName;
+  std::string m_acLicenseFile;
+  std::string m_acReadMeFile;
+  std::string m_acHighlightedRecent;
+  std::string m_acSettingsFile;
+  std::string m_acEquationFile;
+  std::string m_acMFileType;
+  std::string m_acMTextfile;
+  std::string m_acMSolution;
+  std::string m_acMError;
+  std::string m_acMReadError;
+  std::string m_acMWriteError;
+  std::string m_acMBtnOk;
+
+  QIcon m_hIcon;
+  const std::vector<Accelerator>* m_hAccel = nullptr;
+  CSynScriptEdit* m_EDTOutput = nullptr;
+  QRect m_rcWindow;
+  QFont m_fontDialog, m_fontChosen, m_fontSystem;
+  bool m_bStorageRedirected = false;
+  bool m_bUseFontSettings = false;
+  bool m_bUseBuildInFont = false;
+  bool m_bNoStoredLanguage = false;
+  engine::CEquationEngine m_Engine;
+
+ private:
+  void CreateTemplate();
+  void CreateMenu();
+  QAction* AddCommand(QMenu* menu, int id, const char* text);
+  QPushButton* CreateButton(int id, const char* text, int x, int y, int cx, int cy);
+
+  CPlatform& m_Platform;
+  CStartup m_Startup;
+  CDialogUnits m_Units;
+  QMenuBar* m_MenuBar = nullptr;
+  QWidget* m_Client = nullptr;
+  QButtonGroup* m_Keypad = nullptr;
+  std::map<int, QWidget*> m_Controls;
+  std::unique_ptr<engine::SolutionBuffers> m_pSolution;
+  bool m_bInitialised = false;
+};
+
+}  // namespace window

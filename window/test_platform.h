@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: MIT
+// A desktop for tests: records every request and answers from a script.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "window/platform.h"
+
+namespace window {
+
+class CTestPlatform : public CPlatform {
+ public:
+  struct Call {
+    std::string kind;  // "MessageBox", "OpenFileDialog", "SaveFileDialog", "OpenDocument"
+    std::string text;  // message text, default extension or document path
+    std::string extra; // caption or filter
+  };
+
+  // The answers of the file dialogs, taken in order; an empty script or an
+  // empty answer means the user cancelled.
+  std::deque<std::string> fileAnswers;
+  // What OpenDocument reports.
+  bool documentOpens = true;
+
+  std::vector<Call> calls;
+
+  void MessageBox(QWidget* owner, const std::string& text, const std::string& caption) override;
+  bool OpenFileDialog(QWidget* owner, const std::string& defaultExtension,
+                      const std::string& filter, std::string& path) override;
+  bool SaveFileDialog(QWidget* owner, const std::string& defaultExtension,
+                      const std::string& filter, std::string& path) override;
+  bool OpenDocument(const std::string& path) override;
+
+ private:
+  bool Answer(std::string& path);
+};
+
+}  // namespace window
