@@ -7,7 +7,9 @@
 namespace engine {
 
 // Each pass makes at most one change per call and returns whether it did; an
-// operation that would outgrow its string's room sets st.overflow instead.
+// operation that would outgrow its string's room sets st.overflow instead and
+// returns false with the string unchanged. s has at least the piece string's
+// room; w is the scratch buffer.
 
 // Normalises signs and brackets of s (levels l).
 bool TidyStep(WorkingState& st, Piece* s, const Piece* l);
