@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/messages.h"
 #include "storage/catalogue.h"
 #include "storage/engine_texts.h"
 #include "storage/inifile.h"
@@ -258,6 +259,18 @@ TEST_F(Languages, WithoutAWindowOnlyTheEngineTextsAndTheSolutionFormatArrive) {
   EXPECT_EQ(slots, expected);
   EXPECT_EQ(texts.SolutionFormat(), "Lösung '%s'\r\n%s");
   EXPECT_EQ(state.m_acLanguageName, "Beta");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Catalogue, EngineDefaultsAreTheEnginesOwnTexts) {
+  for (const CatalogueEntry& e : kCatalogue) {
+    if (e.kind == TargetKind::EngineMessage) {
+      EXPECT_STREQ(e.defaultText, engine::DefaultMessage(e.id)) << e.key;
+    }
+  }
 }
 
 }  // namespace
