@@ -7,7 +7,7 @@
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME calvora)
 set(CPACK_PACKAGE_VENDOR "The Calvora developers")
-set(CPACK_PACKAGE_CONTACT "The Calvora developers <calvora@example.org>")
+set(CPACK_PACKAGE_CONTACT "The Calvora developers <dev@calvora.invalid>")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "step-by-step solver for equations in x")
 set(CPACK_PACKAGE_DESCRIPTION

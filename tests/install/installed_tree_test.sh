@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Installs a build tree into a temporary prefix and runs the installed programs from there,
+# from an unrelated current folder, to show that the tree works on its own under any prefix.
+# Usage: installed_tree_test.sh CMAKE BUILD_DIR --window|--no-window
+set -uo pipefail
+cmake=$1 build=$2 window=$3
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+prefix=$work/prefix
+# Nothing the programs write may leave the temporary folder.
+export HOME=$work/home XDG_CONFIG_HOME=$work/config
+mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$work/elsewhere"
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+if ! "$cmake" --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1; then
+  cat "$work/install.log"
+  echo "FAIL: cmake --install"
+  exit 1
+fi
+
+# --- layout ----------------------------------------------------------------------------
+expected=(
+  bin/calvora-cli
+  share/applications/calvora.desktop
+  share/mime/packages/calvora.xml
+  share/icons/hicolor/scalable/apps/calvora.svg
+  share/man/man1/calvora.1.gz
+  share/man/man1/calvora-cli.1.gz
+)
+[ "$window" = --window ] && expected+=(bin/calvora)
+for path in "${expected[@]}"; do
+  [ -f "$prefix/$path" ] || fail "not installed: $path"
+done
+for path in bin/calvora bin/calvora-cli; do
+  [ -e "$prefix/$path" ] && { [ -x "$prefix/$path" ] || fail "not executable: $path"; }
+done
+
+# The language list and every language file it names sit in the installed data folder.
+data=$prefix/share/calvora
+if [ ! -f "$data/Languages.ini" ]; then
+  fail "not installed: share/calvora/Languages.ini"
+else
+  listed=$(sed -n 's/^LanguageFile="\([^"]*\)".*/\1/p' "$data/Languages.ini")
+  [ -n "$listed" ] || fail "the installed language list names no language file"
+  for name in $listed; do
+    [ -f "$data/$name" ] || fail "language file $name is listed but not installed"
+  done
+fi
+
+# Each hicolor size folder must hold a picture of exactly that size.
+for size in 16 24 32 48 64 128 256; do
+  png=$prefix/share/icons/hicolor/${size}x${size}/apps/calvora.png
+  if [ ! -f "$png" ]; then
+    fail "icon missing: $size"
+  elif ! file "$png" | grep -q "PNG image data, $size x $size,"; then
+    fail "icon $size is not $size x $size: $(file -b "$png")"
+  fi
+done
+
+# --- desktop entry and MIME type -------------------------------------------------------
+desktop=$prefix/share/applications/calvora.desktop
+entry() { sed -n "s/^$1=//p" "$desktop" | head -n 1; }
+exec_line=$(entry Exec)
+[ "$exec_line" = "calvora %f" ] || fail "Exec is '$exec_line'"
+[ "$(entry Icon)" = calvora ] || fail "Icon is '$(entry Icon)'"
+# A file manager opens a .vql with Calvora only when the glob's type is one the entry lists.
+if update-mime-database "$prefix/share/mime" >"$work/mime.log" 2>&1; then
+  vql_type=$(sed -n 's/^[0-9]*:\([^:]*\):\*\.vql$/\1/p' "$prefix/share/mime/globs2")
+  if [ -z "$vql_type" ]; then
+    fail "the MIME database has no type for *.vql"
+  else
+    case ";$(entry MimeType)" in
+      *";$vql_type;"*) ;;
+      *) fail "desktop entry MimeType '$(entry MimeType)' lacks $vql_type" ;;
+    esac
+  fi
+else
+  cat "$work/mime.log"
+  fail "update-mime-database rejected the installed MIME package"
+fi
+
+# --- the installed command line --------------------------------------------------------
+# Started by bare name through PATH from a folder that holds nothing of Calvora's, the
+# installed program must solve exactly as the build tree's does.
+installed_cli() { (cd "$work/elsewhere" && PATH="$prefix/bin:$PATH" calvora-cli "$@"); }
+for equation in '2*x=4' 'x^2+1=0' 'x=sin(x)+1' 'x='; do
+  want=$("$build/bin/calvora-cli" "$equation" 2>&1); want_status=$?
+  got=$(installed_cli "$equation" 2>&1); got_status=$?
+  [ -n "$got" ] || fail "installed calvora-cli printed nothing for '$equation'"
+  [ "$got" = "$want" ] || fail "installed calvora-cli differs for '$equation': '$got' instead of '$want'"
+  [ "$got_status" = "$want_status" ] || fail "installed calvora-cli exit $got_status, build tree $want_status for '$equation'"
+done
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures check(s) failed"
+  exit 1
+fi
+echo "installed tree under $prefix: all checks passed"
