@@ -10,8 +10,10 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 prefix=$work/prefix
 # Nothing the programs write may leave the temporary folder.
-export HOME=$work/home XDG_CONFIG_HOME=$work/config
-mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$work/elsewhere"
+export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime
+export CALVORA_SHARED_DIR=$work/shared
+mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR" "$CALVORA_SHARED_DIR" "$work/elsewhere"
+chmod 700 "$XDG_RUNTIME_DIR"
 
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
@@ -94,6 +96,33 @@ for equation in '2*x=4' 'x^2+1=0' 'x=sin(x)+1' 'x='; do
   [ "$got" = "$want" ] || fail "installed calvora-cli differs for '$equation': '$got' instead of '$want'"
   [ "$got_status" = "$want_status" ] || fail "installed calvora-cli exit $got_status, build tree $want_status for '$equation'"
 done
+
+# The messages of a language come from the installed data folder: German differs from
+# English, matches the build tree's German, and still does after the whole tree has moved.
+language_check() {
+  local english german
+  english=$(installed_cli 'x=' 2>&1)
+  german=$(installed_cli --language Deutsch 'x=' 2>&1)
+  [ "$german" != "$english" ] || fail "$1: --language Deutsch prints the English text '$english'"
+  [ "$german" = "$want_german" ] || fail "$1: --language Deutsch prints '$german' instead of '$want_german'"
+}
+want_german=$("$build/bin/calvora-cli" --language Deutsch 'x=' 2>&1)
+language_check "installed tree"
+mv "$prefix" "$work/moved" && prefix=$work/moved
+language_check "moved tree"
+
+# --- the installed window --------------------------------------------------------------
+if [ "$window" = --window ]; then
+  (cd "$work/elsewhere" && QT_QPA_PLATFORM=offscreen CALVORA_QUIT_AFTER_START=1 \
+    timeout 60 "$prefix/bin/calvora" >"$work/window.log" 2>&1)
+  status=$?
+  [ "$status" = 0 ] || { cat "$work/window.log"; fail "installed calvora ended with status $status"; }
+fi
+
+# Last, as it spoils the tree: without the installed list no German text can be found.
+rm -f "$prefix/share/calvora/Languages.ini"
+[ "$(installed_cli --language Deutsch 'x=')" = "$(installed_cli 'x=')" ] ||
+  fail "without the installed language list, --language Deutsch still finds German texts"
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed"
