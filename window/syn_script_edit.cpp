@@ -4,7 +4,7 @@
 
 #include <QClipboard>
 #include <QFontDatabase>
-#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScrollBar>
@@ -68,6 +68,15 @@ void EmitRuns(const std::string& text, std::size_t from, std::size_t end, bool u
 
 }  // namespace
 
+bool IsFixedPitch(const QFont& font) {
+  // Font files do not always declare their pitch, so the widths decide.
+  const QFontMetricsF fm(font);
+  const qreal w = fm.horizontalAdvance(QLatin1Char('W'));
+  for (QChar c : QStringLiteral("il.m0 "))
+    if (fm.horizontalAdvance(c) != w) return false;
+  return w > 0;
+}
+
 CSynScriptEdit::CSynScriptEdit(QWidget* parent) : QPlainTextEdit(parent) {
   setReadOnly(true);
   setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -81,11 +90,13 @@ CSynScriptEdit::CSynScriptEdit(QWidget* parent) : QPlainTextEdit(parent) {
 }
 
 void CSynScriptEdit::InitFormat() {
+  // When the face is missing, the font matcher's substitute is kept if its
+  // letters are all of one width, else the desktop's fixed-pitch face is taken.
   QFont font(QStringLiteral("Courier New"));
   font.setPointSize(10);
   font.setStyleHint(QFont::TypeWriter);
   font.setFixedPitch(true);
-  if (!QFontInfo(font).fixedPitch()) {
+  if (!IsFixedPitch(font)) {
     font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     font.setPointSize(10);
   }

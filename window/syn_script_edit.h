@@ -13,6 +13,9 @@
 
 namespace window {
 
+// Whether every character of the font has one width.
+bool IsFixedPitch(const QFont& font);
+
 // The pane's text is the program's own byte text with CR LF line breaks: the
 // Solve command builds it, Save result writes it, and lengths and selections
 // count its bytes. The widget only shows it: every line break is one paragraph
