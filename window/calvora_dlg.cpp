@@ -16,6 +16,7 @@
 #include <QResizeEvent>
 
 #include "storage/locations.h"
+#include "window/equation_edit.h"
 #include "window/keypad.h"
 #include "window/pictures.h"
 #include "window/platform.h"
@@ -91,7 +92,7 @@ void CCalvoraDlg::CreateTemplate() {
   m_Client = new QWidget(this);
   CreateMenu();
 
-  m_EDTEquation = new QLineEdit(m_Client);
+  m_EDTEquation = new CEquationEdit(m_Client);
   m_EDTEquation->setGeometry(m_Units.Rect(131, 35, 252, 14));
   m_Controls[IDC_EQUATION] = m_EDTEquation;
 
