@@ -1,0 +1,149 @@
+// SPDX-License-Identifier: MIT
+// The text catalogue on the live window: all 70 targets, switching languages, encodings and hints.
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+#include <string>
+
+#include "dialog_fixture.h"
+#include "storage/catalogue.h"
+#include "window/syn_script_edit.h"
+#include "window/text_bytes.h"
+
+namespace window {
+namespace {
+
+// What the window shows or keeps for one catalogue entry, as bytes.
+std::string Shown(CCalvoraDlg& d, const storage::CatalogueEntry& e) {
+  using storage::TargetKind;
+  switch (e.kind) {
+    case TargetKind::MenuCommand: {
+      QAction* a = d.FindMenuItem(e.id);
+      return a == nullptr ? "<missing>" : ToBytes(a->text());
+    }
+    case TargetKind::PopupCaption: {
+      QAction* a = d.MenuBar()->actions().at(e.id);
+      if (e.sub >= 0) a = a->menu()->actions().at(e.sub);
+      return ToBytes(a->text());
+    }
+    case TargetKind::ControlCaption: {
+      QWidget* w = d.GetDlgItem(e.id);
+      if (auto* l = qobject_cast<QLabel*>(w)) return ToBytes(l->text());
+      return ToBytes(static_cast<QAbstractButton*>(w)->text());
+    }
+    case TargetKind::Tooltip: return ToBytes(d.GetDlgItem(e.id)->toolTip());
+    case TargetKind::DialogString: {
+      const std::string* members[] = {&d.m_acMFileType, &d.m_acMTextfile, &d.m_acMSolution, &d.m_acMError,
+                                      &d.m_acMReadError, &d.m_acMWriteError, &d.m_acMBtnOk};
+      return *members[e.id];
+    }
+    case TargetKind::EngineMessage: return d.m_Engine.Message(e.id);
+  }
+  return "<unknown>";
+}
+
+// A language file that gives every key the text "<tag> " + its default
+// (formats keep their placeholders that way), as UTF-8.
+std::string FullLanguage(const std::string& tag) {
+  std::string file;
+  for (const storage::CatalogueEntry& e : storage::kCatalogue)
+    file += std::string(e.key) + "=\"" + tag + " " + e.defaultText + "\"\r\n";
+  return file;
+}
+
+void WriteList(DialogFixture& f, const std::string& defaultLanguage) {
+  f.Write("Languages.ini", "DefautltLanguage=\"" + defaultLanguage +
+                               "\"\r\nLanguageName=\"Alpha\"\r\nLanguageFile=\"alpha.ini\"\r\n"
+                               "LanguageName=\"Beta\"\r\nLanguageFile=\"beta.ini\"\r\n");
+}
+
+}  // namespace
+
+class CatalogueTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void WithoutALanguageListEveryTargetShowsItsDefault() {
+    DialogFixture f;
+    f.Write("License.txt", "l");
+    f.Write("ReadMe.txt", "r");
+    CCalvoraDlg& d = f.Start();
+    int checked = 0;
+    for (const storage::CatalogueEntry& e : storage::kCatalogue) {
+      QCOMPARE(QString::fromStdString(Shown(d, e)), QString::fromStdString(e.defaultText));
+      ++checked;
+    }
+    QCOMPARE(checked, 70);
+    QCOMPARE(d.MenuBar()->actions().at(2)->text(), QStringLiteral("?"));
+    QVERIFY(d.m_acLanguageName.empty());
+  }
+
+  void ASecondLanguageLeavesNothingOfTheFirst() {
+    DialogFixture f;
+    f.Write("License.txt", "l");
+    f.Write("ReadMe.txt", "r");
+    WriteList(f, "Alpha");
+    f.Write("alpha.ini", FullLanguage("\xce\xb1"));  // Greek alpha, UTF-8
+    f.Write("beta.ini", "FrmMain.m_BTNSolve=\"Beta solve\"\r\n");
+    CCalvoraDlg& d = f.Start();
+    // The list's default language is applied at start-up, to every target.
+    QCOMPARE(d.m_acLanguageName, std::string("Alpha"));
+    for (const storage::CatalogueEntry& e : storage::kCatalogue)
+      QCOMPARE(QString::fromStdString(Shown(d, e)), QString::fromStdString("\xce\xb1 " + std::string(e.defaultText)));
+
+    d.SelectLanguage("Beta");
+    QCOMPARE(d.m_acLanguageName, std::string("Beta"));
+    for (const storage::CatalogueEntry& e : storage::kCatalogue) {
+      const std::string expected = std::string(e.key) == "FrmMain.m_BTNSolve" ? "Beta solve" : e.defaultText;
+      QCOMPARE(QString::fromStdString(Shown(d, e)), QString::fromStdString(expected));
+    }
+    // A name that differs in letter case is not in the list: defaults, name kept.
+    d.SelectLanguage("alpha");
+    QCOMPARE(d.m_BTNSolve->text(), QStringLiteral("Solve"));
+    QCOMPARE(d.m_acLanguageName, std::string("Beta"));
+  }
+
+  void LanguageTextsReachSolveAndTheMenus() {
+    DialogFixture f;
+    WriteList(f, "Alpha");
+    // Latin-1 bytes (not UTF-8), a tab before the hint, a translated block
+    // format and a translated engine message.
+    f.Write("alpha.ini",
+            "FrmMain.ID_MEN_VQLOPEN=\"Gleichung \xf6" "ffnen\tStrg+O\"\r\n"
+            "FrmMain.m_acMSolution=\"L\xf6sung von '%s':\r\n%s\"\r\n"
+            "FrmMain.VQLERROR02=\"%sFEHLER 2: leer.\r\n\"\r\n");
+    CCalvoraDlg& d = f.Start();
+    QAction* open = d.FindMenuItem(ID_OPEN_EQUATION);
+    QCOMPARE(open->text(), QStringLiteral("Gleichung \u00f6" "ffnen\tStrg+O"));
+    QVERIFY(open->shortcut().isEmpty());
+    d.OnCommand(IDC_SOLVE);
+    const std::string expected = "\r\n" + std::string(56, '-') + "\r\nL\xf6sung von '':\r\nFEHLER 2: leer.\r\n";
+    QCOMPARE(d.m_EDTOutput->Text(), expected);
+    QVERIFY(d.m_EDTOutput->toPlainText().contains(QStringLiteral("L\u00f6sung von")));
+  }
+
+  void TheShippedGermanFileApplies() {
+    DialogFixture f;
+    for (const char* name : {"Languages.ini", "Deutsch.ini", "English.ini"}) {
+      QFile src(QStringLiteral(CALVORA_DATA_DIR "/") + QLatin1String(name));
+      QVERIFY(src.open(QIODevice::ReadOnly));
+      f.Write(name, src.readAll().toStdString());
+    }
+    CCalvoraDlg& d = f.Start();
+    d.SelectLanguage("Deutsch");
+    QCOMPARE(d.m_acLanguageName, std::string("Deutsch"));
+    QCOMPARE(d.MenuBar()->actions().at(0)->text(), QStringLiteral("Datei"));
+    QCOMPARE(d.FindMenuItem(ID_OPEN_EQUATION)->text(), QStringLiteral("Gleichung \u00f6" "ffnen\tStrg+O"));
+    d.SelectLanguage("English");
+    QCOMPARE(d.MenuBar()->actions().at(0)->text(), QStringLiteral("File"));
+  }
+};
+
+}  // namespace window
+
+QTEST_MAIN(window::CatalogueTest)
+#include "catalogue_test.moc"
