@@ -7,6 +7,7 @@
 #include "engine/messages.h"
 #include "engine/printer.h"
 #include "engine/rules.h"
+#include "engine/solve.h"
 #include "engine/syntax.h"
 #include "engine/tokeniser.h"
 #include "engine/values.h"
@@ -61,16 +62,7 @@ int CEquationEngine::Solve(const char* text, char* output, std::size_t capacity)
     return 27;
   }
 
-  // Third stage: the tokenised equation as the first line.
-  if (!ComputeLevels(st.Pieces(), st.Levels())) {
-    AppendError(st, 26);
-    return 26;
-  }
-  if (!PrintEquation(st, st.Pieces(), st.Levels(), st.main)) {
-    AppendError(st, 33);
-    return 33;
-  }
-  return 0;
+  return SolveProcedure(st);
 }
 
 }  // namespace engine

@@ -14,4 +14,10 @@ int SolveProcedure(WorkingState& st);
 // the equation by x = value (change code 6).
 bool NumericStep(WorkingState& st);
 
+// Where the outer operation of the left side (lowest level `lowest`, '=' at
+// `equals`) leaves it when x is to stay: behind the first outer operator when
+// the part before it holds x, else at the side's first operand, past a leading
+// minus. Shared by the single-x inversion and the numeric step's arrangement.
+int InversionPosition(const Piece* s, const Piece* l, int equals, int lowest);
+
 }  // namespace engine
