@@ -1,0 +1,81 @@
+// SPDX-License-Identifier: MIT
+// Engine speed: every equation of the benchmark corpus solved, per solve and for the whole corpus.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+
+namespace {
+
+std::vector<std::string> ReadCorpus() {
+  std::vector<std::string> corpus;
+  std::ifstream in(std::string(CALVORA_BENCH_DATA) + "/equations.txt");
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty()) corpus.push_back(line);
+  }
+  return corpus;
+}
+
+const std::vector<std::string>& Corpus() {
+  static const std::vector<std::string> corpus = ReadCorpus();
+  return corpus;
+}
+
+struct Solver {
+  std::unique_ptr<engine::CEquationEngine> engine = std::make_unique<engine::CEquationEngine>();
+  std::unique_ptr<char[]> output = std::make_unique<char[]>(engine::kOutputRoom);
+  int Solve(const std::string& e) {
+    output[0] = 0;
+    return engine->Solve(e.c_str(), output.get(), engine::kOutputRoom);
+  }
+};
+
+// The whole corpus per iteration. Reports solves per second, the mean time
+// per solve, and the equation whose solves took longest on average with its
+// mean time.
+void BM_Corpus(benchmark::State& state) {
+  const std::vector<std::string>& corpus = Corpus();
+  if (corpus.empty()) {
+    state.SkipWithError("the benchmark corpus could not be read");
+    return;
+  }
+  Solver solver;
+  std::vector<double> seconds(corpus.size(), 0.0);
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < corpus.size(); ++i) {
+      const auto start = std::chrono::steady_clock::now();
+      benchmark::DoNotOptimize(solver.Solve(corpus[i]));
+      seconds[i] += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+  }
+  const std::size_t slowest = static_cast<std::size_t>(
+      std::max_element(seconds.begin(), seconds.end()) - seconds.begin());
+  double total = 0.0;
+  for (const double s : seconds) total += s;
+  const double runs = static_cast<double>(state.iterations());
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(corpus.size()));
+  state.counters["us_per_solve"] = total / runs / static_cast<double>(corpus.size()) * 1e6;
+  state.counters["slowest_us"] = seconds[slowest] / runs * 1e6;
+  state.SetLabel("slowest: " + corpus[slowest]);
+}
+BENCHMARK(BM_Corpus)->Unit(benchmark::kMillisecond);
+
+// A typical short solve, for comparison with the corpus mean.
+void BM_Linear(benchmark::State& state) {
+  Solver solver;
+  for (auto _ : state) benchmark::DoNotOptimize(solver.Solve("2*x+3=7"));
+}
+BENCHMARK(BM_Linear)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
