@@ -4,7 +4,7 @@
 #   PREFIX/share/calvora/            language list and files, documents, help, images
 #   PREFIX/share/applications/calvora.desktop, PREFIX/share/mime/packages/calvora.xml
 #   PREFIX/share/icons/hicolor/SIZExSIZE/apps/calvora.png and scalable/apps/calvora.svg
-#   PREFIX/share/man/man1/calvora.1.gz, calvora-cli.1.gz
+#   PREFIX/share/man/man1/calvora.1.gz, calvora-cli.1.gz, PREFIX/share/doc/calvora/copyright
 # The programs look for their data beside the executable and then in ../share/calvora/
 # relative to it, so the tree works under any prefix without a wrapper script.
 include(GNUInstallDirs)
@@ -29,6 +29,10 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/
     PATTERN "desktop" EXCLUDE
     PATTERN "icons" EXCLUDE
     PATTERN "man" EXCLUDE)
+
+# Debian wants the licence of every package in its documentation folder as well.
+install(FILES ${PROJECT_SOURCE_DIR}/data/License.txt
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/calvora RENAME copyright)
 
 install(FILES ${PROJECT_SOURCE_DIR}/data/desktop/calvora.desktop
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
