@@ -1,0 +1,148 @@
+// SPDX-License-Identifier: MIT
+// The resize layout, the minimum window size and the start-up placement of the pictures.
+#include "window/layout.h"
+
+#include <QTest>
+
+#include <optional>
+
+using window::ResizedControls;
+
+namespace {
+
+// The template's pixel rectangles at 96 dpi: pane, Solve button, field, strip.
+const QRect kPane(110, 107, 558, 278);
+const QRect kSolve(578, 55, 88, 26);
+const QRect kField(197, 57, 378, 23);
+const QRect kStrip(2, 323, 103, 8);
+
+enum Present { kHasPane = 1, kHasSolve = 2, kHasField = 4, kHasStrip = 8, kAll = 15 };
+
+ResizedControls Controls(int present, QRect pane, QRect solve, QRect field, QRect strip) {
+  ResizedControls c;
+  if (present & kHasPane) c.pane = pane;
+  if (present & kHasSolve) c.solve = solve;
+  if (present & kHasField) c.field = field;
+  if (present & kHasStrip) c.strip = strip;
+  return c;
+}
+
+}  // namespace
+
+class LayoutTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void resize_data() {
+    QTest::addColumn<int>("w");
+    QTest::addColumn<int>("h");
+    QTest::addColumn<int>("present");
+    QTest::addColumn<QRect>("pane");
+    QTest::addColumn<QRect>("solve");
+    QTest::addColumn<QRect>("field");
+    QTest::addColumn<QRect>("strip");
+    QTest::newRow("wider") << 800 << 500 << int(kAll) << QRect(110, 107, 690, 393) << QRect(707, 55, 88, 26)
+                           << QRect(197, 57, 505, 23) << QRect(2, 0, 103, 500);
+    QTest::newRow("minimised width") << 0 << 400 << int(kAll) << kPane << kSolve << kField << kStrip;
+    QTest::newRow("minimised height") << 700 << 0 << int(kAll) << kPane << kSolve << kField << kStrip;
+    QTest::newRow("only the pane exists yet")
+        << 700 << 420 << int(kHasPane) << QRect(110, 107, 590, 313) << QRect() << QRect() << QRect();
+    // Without the button there is no width to keep the field clear of.
+    QTest::newRow("field without button")
+        << 700 << 420 << int(kHasField | kHasStrip) << QRect() << QRect() << kField << QRect(2, 0, 103, 420);
+    QTest::newRow("narrower than the controls")
+        << 100 << 50 << int(kHasPane | kHasSolve | kHasField) << QRect(110, 107, 0, 0) << QRect(7, 55, 88, 26)
+        << QRect(197, 57, 0, 23) << QRect();
+  }
+
+  void resize() {
+    QFETCH(int, w);
+    QFETCH(int, h);
+    QFETCH(int, present);
+    QFETCH(QRect, pane);
+    QFETCH(QRect, solve);
+    QFETCH(QRect, field);
+    QFETCH(QRect, strip);
+    const ResizedControls got = window::LayoutOnResize(w, h, Controls(present, kPane, kSolve, kField, kStrip));
+    const ResizedControls want = Controls(present, pane, solve, field, strip);
+    QCOMPARE(got.pane, want.pane);
+    QCOMPARE(got.solve, want.solve);
+    QCOMPARE(got.field, want.field);
+    QCOMPARE(got.strip, want.strip);
+  }
+
+  void wideningGrowsFieldAndPaneAlike() {
+    const ResizedControls a = window::LayoutOnResize(700, 450, Controls(kAll, kPane, kSolve, kField, kStrip));
+    const ResizedControls b = window::LayoutOnResize(913, 450, a);
+    QCOMPARE(b.field->width() - a.field->width(), 213);
+    QCOMPARE(b.pane->width() - a.pane->width(), 213);
+    for (const auto& [r, w] : {std::pair{&a, 700}, std::pair{&b, 913}}) {
+      QCOMPARE(w - (r->solve->x() + r->solve->width()), 5);
+      QCOMPARE(r->solve->x() - (r->field->x() + r->field->width()), 5);
+    }
+  }
+
+  void minimumSize_data() {
+    QTest::addColumn<QRect>("frame");
+    QTest::addColumn<QRect>("fixed");  // null: large enough
+    QTest::newRow("exactly the minimum") << QRect(10, 20, 640, 450) << QRect();
+    QTest::newRow("large") << QRect(10, 20, 1200, 900) << QRect();
+    QTest::newRow("one pixel narrow") << QRect(10, 20, 639, 450) << QRect(10, 20, 640, 450);
+    QTest::newRow("low, left of the screen") << QRect(-30, 5, 800, 200) << QRect(-30, 5, 800, 450);
+    QTest::newRow("small") << QRect(300, 400, 100, 100) << QRect(300, 400, 640, 450);
+  }
+
+  void minimumSize() {
+    QFETCH(QRect, frame);
+    QFETCH(QRect, fixed);
+    const std::optional<QRect> want = fixed.isNull() ? std::nullopt : std::optional<QRect>(fixed);
+    QCOMPARE(window::MinimumSizeCorrection(frame), want);
+  }
+
+  void pictures_data() {
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<QRect>("label");
+    QTest::addColumn<QRect>("side");
+    QTest::addColumn<QRect>("strip");
+    const QRect label(146, 60, 81, 16);
+    QTest::newRow("96 dpi") << 96 << label << QRect(0, 0, 100, 368) << QRect(0, 368, 100, 20);
+    QTest::newRow("72 dpi") << 72 << label << QRect(0, 0, 100, 368) << QRect(0, 368, 100, 20);
+    // 146 - 0 - 6 = 140 wide, 368 * 140 / 100 = 515 high; the strip follows at 140 wide.
+    QTest::newRow("120 dpi") << 120 << label << QRect(0, 0, 140, 515) << QRect(0, 515, 140, 28);
+    QTest::newRow("144 dpi") << 144 << label << QRect(0, 0, 140, 515) << QRect(0, 515, 140, 28);
+    QTest::newRow("no room before the label") << 144 << QRect(4, 0, 10, 10) << QRect(0, 0, 100, 368)
+                                              << QRect(0, 368, 100, 20);
+  }
+
+  void pictures() {
+    QFETCH(int, dpi);
+    QFETCH(QRect, label);
+    QFETCH(QRect, side);
+    QFETCH(QRect, strip);
+    // Side picture 100 x 368 at the top left, strip where the template puts it.
+    const window::PicturePlacement got =
+        window::PlacePictures(QRect(0, 0, 100, 368), label, QRect(0, 323, 100, 20), dpi);
+    QCOMPARE(got.side, side);
+    QCOMPARE(got.strip, strip);
+  }
+
+  void logo_data() {
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<int>("dialogWidth");
+    QTest::addColumn<QRect>("placed");
+    const QRect logo(88, 16, 160, 106);
+    QTest::newRow("96 dpi") << 96 << 390 << logo;
+    QTest::newRow("144 dpi: one and a half times, centred") << 144 << 390 << QRect(75, 16, 240, 159);
+    QTest::newRow("120 dpi, odd width") << 120 << 391 << QRect(95, 16, 200, 132);
+  }
+
+  void logo() {
+    QFETCH(int, dpi);
+    QFETCH(int, dialogWidth);
+    QFETCH(QRect, placed);
+    QCOMPARE(window::PlaceLogo(QRect(88, 16, 160, 106), dialogWidth, dpi), placed);
+  }
+};
+
+QTEST_MAIN(LayoutTest)
+#include "layout_test.moc"

@@ -1,0 +1,74 @@
+// SPDX-License-Identifier: MIT
+// Equation files, result files and the path pieces the file commands need.
+#include "window/equation_files.h"
+
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+namespace window {
+
+namespace {
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+}  // namespace
+
+std::string FileNamePart(const std::string& path) {
+  if (path.empty()) return path;
+  const std::size_t last = path.size() - 1;
+  for (std::size_t i = last; i > 0; --i) {
+    if (IsSeparator(path[i]) && i != last) return path.substr(i + 1);
+  }
+  return path;
+}
+
+std::string ExtensionPart(const std::string& path) {
+  for (std::size_t i = path.size(); i-- > 1;) {
+    if (path[i] == '.') {
+      std::string ext = path.substr(i);
+      for (char& c : ext)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+      return ext;
+    }
+  }
+  return std::string();
+}
+
+bool ReadEquationFile(const std::string& path, std::string* text) {
+  // A folder, a pipe or a device is no equation file; a pipe would also block the read.
+  std::error_code ec;
+  if (path.empty() || !std::filesystem::is_regular_file(path, ec)) return false;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  // The size can change between the look and the read, so the limit is applied to
+  // what is read, never to what the file claims.
+  std::string bytes(kMaxEquationFileBytes + 1, '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (in.bad()) return false;
+  const auto got = static_cast<std::size_t>(in.gcount());
+  if (got > kMaxEquationFileBytes) return false;
+  bytes.resize(got);
+  const std::size_t zero = bytes.find('\0');
+  if (zero != std::string::npos) bytes.resize(zero);
+  *text = std::move(bytes);
+  return true;
+}
+
+std::string ResultFileBytes(const std::string& paneText) {
+  if (paneText.size() <= 2) return std::string();
+  return paneText.substr(0, paneText.size() - 2);
+}
+
+bool WriteFileBytes(const std::string& path, const std::string& bytes) {
+  // Binary mode: a text-mode stream would turn every CR LF of the pane into CR CR LF
+  // on a platform that translates line feeds.
+  if (path.empty()) return false;
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) return false;
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  return !out.fail();
+}
+
+}  // namespace window
