@@ -167,6 +167,8 @@ class CCalvoraDlg : public QDialog, public storage::CCatalogueTarget {
   bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  public:
   // Controls bound by identifier.
@@ -220,6 +222,10 @@ class CCalvoraDlg : public QDialog, public storage::CCatalogueTarget {
   void CreateMenu();
   QAction* AddCommand(QMenu* menu, int id, const char* text);
   QPushButton* CreateButton(int id, const char* text, int x, int y, int cx, int cy);
+  // The recent-file submenu at position 7 of the File menu, or nullptr.
+  QMenu* RecentPopup() const;
+  void SetCaptionFile(const std::string& path);
+  void ShowFileError(const std::string& format, const std::string& path);
 
   CPlatform& m_Platform;
   CStartup m_Startup;
@@ -230,6 +236,7 @@ class CCalvoraDlg : public QDialog, public storage::CCatalogueTarget {
   std::map<int, QWidget*> m_Controls;
   std::unique_ptr<engine::SolutionBuffers> m_pSolution;
   bool m_bInitialised = false;
+  bool m_bRecentDeactivated = false;  // what the Deactivate check mark shows
 };
 
 }  // namespace window

@@ -1,29 +1,238 @@
 // SPDX-License-Identifier: MIT
 // The main dialog's equation files, result export, recent-file list and settings file.
-//
-// Not built yet: every function here is an empty placeholder that keeps the
-// dialog's start-up, commands and close request in their places until the
-// file commands, the recent-file list and the settings are written.
+#include <QAction>
+#include <QCheckBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QUrl>
+
+#include <algorithm>
+#include <cstdint>
+
+#include "storage/locations.h"
+#include "storage/settings.h"
 #include "window/calvora_dlg.h"
+#include "window/equation_files.h"
+#include "window/fonts.h"
+#include "window/platform.h"
+#include "window/recent_files.h"
+#include "window/syn_script_edit.h"
+#include "window/text_bytes.h"
 
 namespace window {
 
-void CCalvoraDlg::ResolveStorageFolder() {}
-void CCalvoraDlg::LoadSettings() {}
-void CCalvoraDlg::SaveSettings() {}
+namespace {
 
-bool CCalvoraDlg::LoadEquationFile(const std::string&) { return false; }
-bool CCalvoraDlg::SaveEquationFile(const std::string&) { return false; }
-void CCalvoraDlg::AddRecentFile(const std::string&, bool) {}
+constexpr const char kCaptionWithFile[] = "Calvora - ";
+constexpr int kRecentPosition = 7;  // of the File menu
+constexpr char kConnectedProperty[] = "calvoraConnected";
 
-void CCalvoraDlg::OnOpenEquation() {}
-void CCalvoraDlg::OnSaveEquation() {}
-void CCalvoraDlg::OnSaveEquationAs() {}
-void CCalvoraDlg::OnSaveResult() {}
-void CCalvoraDlg::OnRecentDeactivate() {}
-void CCalvoraDlg::OnRecentClear() {}
-void CCalvoraDlg::OnRecentEntry(int) {}
-void CCalvoraDlg::OnMenuSelect(QAction*) {}
-void CCalvoraDlg::OnDropFiles(const std::vector<std::string>&) {}
+// A rectangle's far edge as a 32-bit value, saturated rather than wrapped.
+std::int32_t FarEdge(int start, int extent) {
+  const std::int64_t edge = std::int64_t{start} + extent;
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(edge, INT32_MIN, INT32_MAX));
+}
+
+}  // namespace
+
+QMenu* CCalvoraDlg::RecentPopup() const {
+  const QList<QAction*> bar = m_MenuBar->actions();
+  if (bar.isEmpty() || bar[0]->menu() == nullptr) return nullptr;
+  const QList<QAction*> file = bar[0]->menu()->actions();
+  if (file.size() <= kRecentPosition) return nullptr;
+  return file[kRecentPosition]->menu();
+}
+
+void CCalvoraDlg::SetCaptionFile(const std::string& path) {
+  setWindowTitle(QString::fromLatin1(kCaptionWithFile) + FromBytes(FileNamePart(path)));
+}
+
+void CCalvoraDlg::ShowFileError(const std::string& format, const std::string& path) {
+  m_Platform.MessageBox(this, FormatWithPath(format, path), m_acMError);
+}
+
+void CCalvoraDlg::ResolveStorageFolder() {
+  const storage::StorageLocation location = storage::ResolveStorage(m_acProgramFolder);
+  m_acStorageFolder = location.m_acStorageFolder;
+  m_bStorageRedirected = location.m_bStorageRedirected;
+}
+
+bool CCalvoraDlg::LoadEquationFile(const std::string& name) {
+  // The path may be m_acEquationFile itself, which is emptied first.
+  const std::string path = name;
+  m_acEquationFile.clear();
+  std::string text;
+  if (!ReadEquationFile(path, &text)) {
+    ShowFileError(m_acMReadError, path);
+    return false;
+  }
+  m_EDTEquation->setText(FromBytes(text));
+  AddRecentFile(path, true);
+  m_acEquationFile = path;
+  SetCaptionFile(path);
+  return true;
+}
+
+bool CCalvoraDlg::SaveEquationFile(const std::string& name) {
+  // Save passes m_acEquationFile itself, which is emptied first.
+  const std::string path = name;
+  m_acEquationFile.clear();
+  const std::string text = ToBytes(m_EDTEquation->text().left(kMaxSavedEquationChars));
+  if (!WriteFileBytes(path, text)) {
+    ShowFileError(m_acMWriteError, path);
+    return false;
+  }
+  SetCaptionFile(path);
+  AddRecentFile(path, true);
+  m_acEquationFile = path;
+  return true;
+}
+
+void CCalvoraDlg::AddRecentFile(const std::string& path, bool atTop) {
+  QMenu* popup = RecentPopup();
+  if (popup == nullptr || RecentDeactivated(popup) || !storage::FileExists(path)) return;
+  std::vector<std::string> entries = RecentEntries(popup);
+  storage::AddRecentFile(entries, path, atTop);
+  SetRecentEntries(popup, entries);
+  // New entries run their command like every other item of the menu; an entry
+  // keeps its action when the list changes, so each is connected once.
+  for (QAction* entry : popup->actions()) {
+    if (RecentCommand(entry) == 0 || entry->property(kConnectedProperty).toBool()) continue;
+    entry->setProperty(kConnectedProperty, true);
+    connect(entry, &QAction::triggered, this, [this, entry] {
+      if (const int id = RecentCommand(entry)) OnCommand(id);
+    });
+  }
+}
+
+void CCalvoraDlg::OnOpenEquation() {
+  std::string path;
+  if (m_Platform.OpenFileDialog(this, "vql", m_acMFileType, path)) LoadEquationFile(path);
+}
+
+void CCalvoraDlg::OnSaveEquation() {
+  if (m_acEquationFile.empty())
+    OnSaveEquationAs();
+  else
+    SaveEquationFile(m_acEquationFile);
+}
+
+void CCalvoraDlg::OnSaveEquationAs() {
+  std::string path;
+  if (m_Platform.SaveFileDialog(this, "vql", m_acMFileType, path)) SaveEquationFile(path);
+}
+
+void CCalvoraDlg::OnSaveResult() {
+  std::string path;
+  if (!m_Platform.SaveFileDialog(this, "txt", m_acMTextfile, path)) return;
+  if (!WriteFileBytes(path, ResultFileBytes(m_EDTOutput->Text()))) ShowFileError(m_acMWriteError, path);
+}
+
+void CCalvoraDlg::OnRecentDeactivate() {
+  // The menu toggles a checkable item by itself before the command runs; the
+  // command's own state decides, so a toggle from the menu and one from the
+  // settings both end with the mark showing that state.
+  m_bRecentDeactivated = !m_bRecentDeactivated;
+  if (QAction* item = FindMenuItem(ID_RECENT_DEACTIVATE)) item->setChecked(m_bRecentDeactivated);
+}
+
+void CCalvoraDlg::OnRecentClear() { SetRecentEntries(RecentPopup(), {}); }
+
+void CCalvoraDlg::OnRecentEntry(int id) {
+  if (QAction* entry = FindMenuItem(id); entry != nullptr && RecentCommand(entry) == id)
+    m_acHighlightedRecent = RecentPath(entry);
+  // A file that has gone leaves the entry where it is and does nothing.
+  if (storage::FileExists(m_acHighlightedRecent)) LoadEquationFile(m_acHighlightedRecent);
+}
+
+void CCalvoraDlg::OnMenuSelect(QAction* action) {
+  if (RecentCommand(action) != 0) m_acHighlightedRecent = RecentPath(action);
+}
+
+void CCalvoraDlg::OnDropFiles(const std::vector<std::string>& paths) {
+  if (paths.empty()) return;
+  const std::string& first = paths.front();
+  if (ExtensionPart(first) == ".vql") LoadEquationFile(first);
+}
+
+void CCalvoraDlg::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void CCalvoraDlg::dropEvent(QDropEvent* event) {
+  std::vector<std::string> paths;
+  for (const QUrl& url : event->mimeData()->urls())
+    if (url.isLocalFile()) paths.push_back(ToBytes(url.toLocalFile()));
+  event->acceptProposedAction();
+  OnDropFiles(paths);
+}
+
+void CCalvoraDlg::LoadSettings() {
+  m_acSettingsFile = storage::SettingsPath(m_acStorageFolder);
+  const storage::Settings s = storage::LoadSettings(m_acSettingsFile);
+
+  if (!s.AlwaysClearSolution) m_CHKAutoClear->setChecked(false);
+  // Switched off before the entries come back, so a list that was off stays empty.
+  if (s.Deactivate) OnRecentDeactivate();
+
+  const std::int64_t width = std::int64_t{s.WinRectRight} - s.WinRectLeft;
+  const std::int64_t height = std::int64_t{s.WinRectBottom} - s.WinRectTop;
+  m_rcWindow = QRect(s.WinRectLeft, s.WinRectTop, static_cast<int>(std::clamp<std::int64_t>(width, 0, INT32_MAX)),
+                     static_cast<int>(std::clamp<std::int64_t>(height, 0, INT32_MAX)));
+  if (s.WinMax) {
+    setWindowState(windowState() | Qt::WindowMaximized);
+  } else if (s.WinRectLeft > 0 && s.WinRectTop > 0 && s.WinRectRight > 0 && s.WinRectBottom > 0 && width > 0 &&
+             height > 0) {
+    // A left or top edge of 0 or less keeps the template's place; the rectangle
+    // is not compared with the screen.
+    setGeometry(m_rcWindow);
+  }
+
+  for (const std::string& path : s.Recent)
+    if (storage::FileExists(path)) AddRecentFile(path, false);
+
+  m_bUseBuildInFont = s.UseBuildInFont;
+  QFont base = font();
+  if (!m_bUseBuildInFont) {
+    GetSystemMessageFont(m_fontSystem);
+    base = m_fontSystem;
+  }
+  FontDescription d = DescribeFont(base);
+  m_bUseFontSettings = s.UseFontSettings;
+  if (m_bUseFontSettings) {
+    if (s.FontDefName) d.faceName = *s.FontDefName;
+    if (s.FontDefCharset) d.charSet = static_cast<std::uint8_t>(*s.FontDefCharset & 0xFF);
+    if (s.FontDefHeight) d.height = *s.FontDefHeight;
+    if (s.FontDefPitch) d.pitchAndFamily = static_cast<std::uint8_t>(*s.FontDefPitch & 0xFF);
+  }
+  m_fontChosen = FontFromDescription(base, d);
+  ApplyDialogFont(m_fontChosen);
+
+  m_bNoStoredLanguage = true;
+  if (!s.LanguageName.empty()) {
+    m_bNoStoredLanguage = false;
+    SelectLanguage(s.LanguageName);
+  }
+}
+
+void CCalvoraDlg::SaveSettings() {
+  if (m_acSettingsFile.empty()) return;  // the settings were never read, so there is nowhere to write
+  storage::Settings s;
+  s.AlwaysClearSolution = m_CHKAutoClear->isChecked();
+  s.Deactivate = RecentDeactivated(RecentPopup());
+  m_rcWindow = geometry();
+  s.WinRectLeft = m_rcWindow.x();
+  s.WinRectTop = m_rcWindow.y();
+  s.WinRectRight = FarEdge(m_rcWindow.x(), m_rcWindow.width());
+  s.WinRectBottom = FarEdge(m_rcWindow.y(), m_rcWindow.height());
+  s.WinMax = isMaximized();
+  s.LanguageName = m_bNoStoredLanguage ? std::string() : m_acLanguageName;
+  s.Recent = RecentEntries(RecentPopup());
+  storage::SaveSettings(m_acSettingsFile, s);
+}
 
 }  // namespace window

@@ -60,6 +60,28 @@ std::string ResultFileBytes(const std::string& paneText) {
   return paneText.substr(0, paneText.size() - 2);
 }
 
+std::string FormatWithPath(const std::string& format, const std::string& path) {
+  std::string out;
+  bool placed = false;
+  for (std::size_t i = 0; i < format.size(); ++i) {
+    if (format[i] == '%' && i + 1 < format.size()) {
+      if (format[i + 1] == '%') {
+        out += '%';
+        ++i;
+        continue;
+      }
+      if (format[i + 1] == 's' && !placed) {
+        out += path;
+        placed = true;
+        ++i;
+        continue;
+      }
+    }
+    out += format[i];
+  }
+  return out;
+}
+
 bool WriteFileBytes(const std::string& path, const std::string& bytes) {
   // Binary mode: a text-mode stream would turn every CR LF of the pane into CR CR LF
   // on a platform that translates line feeds.

@@ -34,6 +34,10 @@ bool ReadEquationFile(const std::string& path, std::string* text);
 // the file as they stand, one CR LF each.
 std::string ResultFileBytes(const std::string& paneText);
 
+// A catalogue message with its "%s" replaced by the path; "%%" stands for one "%".
+// Anything else, a second "%s" included, is copied as it stands.
+std::string FormatWithPath(const std::string& format, const std::string& path);
+
 // Replaces the file's content with `bytes`, written as they are (no line-break
 // translation). False when it cannot be opened for writing or not every byte reached it.
 bool WriteFileBytes(const std::string& path, const std::string& bytes);

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <fstream>
@@ -18,7 +20,18 @@ namespace window {
 // language list and the documents a test needs are exactly those it writes.
 class DialogFixture {
  public:
-  DialogFixture() { folder = dir.path().toStdString() + "/"; }
+  // The settings and the installation record go to folders of the fixture's own,
+  // so no test reads or writes the user's or the machine's files.
+  DialogFixture() {
+    folder = dir.path().toStdString() + "/";
+    QDir(dir.path()).mkpath(QStringLiteral("config"));
+    QDir(dir.path()).mkpath(QStringLiteral("shared"));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath(QStringLiteral("config"))));
+    qputenv("CALVORA_SHARED_DIR", QFile::encodeName(dir.filePath(QStringLiteral("shared"))));
+  }
+
+  // Where the settings file of this fixture's dialogs lives.
+  std::string SettingsFile() const { return folder + "config/Ostrelle/Calvora/Calvora.ini"; }
 
   // Writes a file of the program folder (bytes as given).
   void Write(const std::string& name, const std::string& bytes) const {

@@ -118,6 +118,23 @@ class EquationFilesTest : public QObject {
     QCOMPARE(Get("result.txt"), file.toStdString());
   }
 
+  void messageTakesThePath_data() {
+    QTest::addColumn<QByteArray>("format");
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("default") << QByteArray("File '%s' cannot be opened.") << QByteArray("File '/a/%d.vql' cannot be opened.");
+    QTest::newRow("percent sign") << QByteArray("100%% sure: %s") << QByteArray("100% sure: /a/%d.vql");
+    QTest::newRow("second placeholder stays") << QByteArray("%s and %s") << QByteArray("/a/%d.vql and %s");
+    QTest::newRow("no placeholder") << QByteArray("Cannot open.") << QByteArray("Cannot open.");
+    QTest::newRow("lone percent at the end") << QByteArray("%s %") << QByteArray("/a/%d.vql %");
+  }
+
+  void messageTakesThePath() {
+    QFETCH(QByteArray, format);
+    QFETCH(QByteArray, text);
+    // The path's own '%' is never read as a conversion.
+    QCOMPARE(window::FormatWithPath(format.toStdString(), "/a/%d.vql"), text.toStdString());
+  }
+
   void writeReplacesContentAndReportsFailure() {
     Put("old.txt", QByteArray("a much longer old content"));
     QVERIFY(window::WriteFileBytes(Path("old.txt"), "new"));
