@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Checks the Debian package on a clean Debian 12 system: builds the .deb, makes a minimal
+# Debian 12 tree with debootstrap (or unpacks one saved before), installs the package there
+# with apt, which must bring in every dependency, and runs both programs as a plain user.
+# Usage (as root): scripts/deb-check.sh WORK_DIR
+#   WORK_DIR/clean.tar is made on the first run and reused; the check runs in WORK_DIR/root.
+# Needs debootstrap and network access to the Debian archive. Not part of the test suite.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+work=$(mkdir -p "$1" && cd "$1" && pwd)
+build=$work/build
+chroot=$work/root
+
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCALVORA_BUILD_TESTS=OFF -DCALVORA_BUILD_BENCH=OFF >/dev/null
+cmake --build "$build" >/dev/null
+(cd "$build" && cpack -G DEB >/dev/null)
+deb=$(ls "$build"/calvora_*.deb)
+dpkg-deb --field "$deb" Package Version Depends Recommends
+
+if [ ! -f "$work/clean.tar" ]; then
+  rm -rf "$chroot"
+  debootstrap --variant=minbase bookworm "$chroot" http://deb.debian.org/debian >"$work/debootstrap.log"
+  tar -C "$chroot" -cf "$work/clean.tar" .
+fi
+umount "$chroot/proc" 2>/dev/null || true
+rm -rf "$chroot" && mkdir -p "$chroot" && tar -C "$chroot" -xf "$work/clean.tar"
+cp /etc/resolv.conf "$chroot/etc/resolv.conf"
+cp "$deb" "$chroot/tmp/"
+mount -t proc proc "$chroot/proc"
+trap 'umount "$chroot/proc"' EXIT
+
+chroot "$chroot" sh -c "export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq && apt-get install -y -qq --no-install-recommends /tmp/$(basename "$deb")" \
+  >"$work/apt.log" 2>&1 || { tail -n 20 "$work/apt.log"; exit 1; }
+chroot "$chroot" useradd -m tester
+chroot "$chroot" su tester -c '
+  set -e
+  cd ~
+  echo "== calvora-cli 2*x=4";            calvora-cli "2*x=4"
+  echo "== calvora-cli --language Deutsch x="; calvora-cli --language Deutsch "x=" || echo "(exit $?)"
+  echo "== calvora offscreen";            QT_QPA_PLATFORM=offscreen CALVORA_QUIT_AFTER_START=1 timeout 60 calvora
+  echo "window exit status $?"
+  echo "== manual page";                  ls /usr/share/man/man1/calvora-cli.1.gz'
+echo "clean Debian 12 tree: package installed and both programs ran"
