@@ -13,6 +13,10 @@ CC=clang CXX=clang++ "$root/scripts/build.sh" "$out" -DCMAKE_BUILD_TYPE=RelWithD
   -DCALVORA_BUILD_FUZZ=ON -DCALVORA_BUILD_TESTS=OFF -DCALVORA_BUILD_BENCH=OFF -DCALVORA_BUILD_GUI=OFF
 
 export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
+# Targets that read their input from a file write it below here.
+export CALVORA_FUZZ_TMP="$out/tmp"
+rm -rf "$CALVORA_FUZZ_TMP"
+mkdir -p "$CALVORA_FUZZ_TMP"
 for bin in "$out"/bin/fuzz_*; do
   name=$(basename "$bin")
   kept=()
