@@ -4,7 +4,7 @@
 #   PREFIX/share/calvora/            language list and files, documents, help, images
 #   PREFIX/share/applications/calvora.desktop, PREFIX/share/mime/packages/calvora.xml
 #   PREFIX/share/icons/hicolor/SIZExSIZE/apps/calvora.png and scalable/apps/calvora.svg
-#   PREFIX/share/man/man1/calvora.1.gz, calvora-cli.1.gz, PREFIX/share/doc/calvora/copyright
+#   PREFIX/share/man/man1/calvora.1.gz, calvora-cli.1.gz, PREFIX/share/doc/calvora/copyright, changelog.gz
 # The programs look for their data beside the executable and then in ../share/calvora/
 # relative to it, so the tree works under any prefix without a wrapper script.
 include(GNUInstallDirs)
@@ -49,17 +49,22 @@ install(FILES ${PROJECT_SOURCE_DIR}/data/icons/calvora.svg
 # Manual pages are installed compressed, as man and Debian expect; -n keeps the time stamp out
 # of the archive so that two builds give the same bytes.
 find_program(CALVORA_GZIP gzip REQUIRED)
+# Debian wants a changelog of its own format in the documentation folder, compressed the same way.
+function(calvora_gzip source out)
+  add_custom_command(OUTPUT ${out}
+    COMMAND ${CALVORA_GZIP} -9 -n -c ${source} > ${out}
+    DEPENDS ${source}
+    VERBATIM)
+endfunction()
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/man)
 set(CALVORA_MAN_PAGES)
 foreach(page calvora.1 calvora-cli.1)
-  set(out ${CMAKE_BINARY_DIR}/man/${page}.gz)
-  add_custom_command(OUTPUT ${out}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
-    COMMAND ${CALVORA_GZIP} -9 -n -c ${PROJECT_SOURCE_DIR}/data/man/${page} > ${out}
-    DEPENDS ${PROJECT_SOURCE_DIR}/data/man/${page}
-    VERBATIM)
-  list(APPEND CALVORA_MAN_PAGES ${out})
+  calvora_gzip(${PROJECT_SOURCE_DIR}/data/man/${page} ${CMAKE_BINARY_DIR}/man/${page}.gz)
+  list(APPEND CALVORA_MAN_PAGES ${CMAKE_BINARY_DIR}/man/${page}.gz)
 endforeach()
-add_custom_target(calvora_man_pages ALL DEPENDS ${CALVORA_MAN_PAGES})
+calvora_gzip(${CMAKE_CURRENT_LIST_DIR}/debian-changelog ${CMAKE_BINARY_DIR}/man/changelog.gz)
+add_custom_target(calvora_compressed_docs ALL DEPENDS ${CALVORA_MAN_PAGES} ${CMAKE_BINARY_DIR}/man/changelog.gz)
 install(FILES ${CALVORA_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${CMAKE_BINARY_DIR}/man/changelog.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/calvora)
 
 include(${CMAKE_CURRENT_LIST_DIR}/Packaging.cmake)

@@ -11,10 +11,11 @@ set(CPACK_PACKAGE_CONTACT "The Calvora developers <dev@calvora.invalid>")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "step-by-step solver for equations in x")
 set(CPACK_PACKAGE_DESCRIPTION
-  "Calvora solves one equation in the unknown x, built from numbers, letters, the operators\n\
-+ - * / ^ =, brackets and sixteen three-letter functions, and shows the whole way from the\n\
-equation to the value of x, one rewritten equation per line, complex values included.\n\
-The package holds the window (calvora) and the command-line solver (calvora-cli).")
+  "Calvora solves one equation in the unknown x, built from numbers, letters,\n\
+the operators + - * / ^ =, brackets and sixteen three-letter functions, and\n\
+shows the whole way from the equation to the value of x, one rewritten\n\
+equation per line, complex values included. The package holds the window\n\
+(calvora) and the command-line solver (calvora-cli).")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 
