@@ -112,11 +112,34 @@ mv "$prefix" "$work/moved" && prefix=$work/moved
 language_check "moved tree"
 
 # --- the installed window --------------------------------------------------------------
+# The window is closed by CALVORA_QUIT_AFTER_START as by a user, so it writes its settings.
+# Started with a stored language, it must find that language in the installed list and keep
+# it; a stored name the list lacks gives way to the list's default. Either way it notes the
+# installed data folder as its program folder in the installation record.
+settings=$XDG_CONFIG_HOME/Ostrelle/Calvora/Calvora.ini
+record=$CALVORA_SHARED_DIR/Ostrelle/Calvora/Installation.ini
+stored() { sed -n "s/^$1=\"\([^\"]*\)\".*/\1/p" "$2" | head -n 1; }
 if [ "$window" = --window ]; then
-  (cd "$work/elsewhere" && QT_QPA_PLATFORM=offscreen CALVORA_QUIT_AFTER_START=1 \
-    timeout 60 "$prefix/bin/calvora" >"$work/window.log" 2>&1)
-  status=$?
-  [ "$status" = 0 ] || { cat "$work/window.log"; fail "installed calvora ended with status $status"; }
+  default_language=$(stored DefautltLanguage "$prefix/share/calvora/Languages.ini")
+  data_folder=$(cd "$prefix/share/calvora" && pwd -P)/
+  for case in "Deutsch Deutsch" "Nonesuch $default_language"; do
+    read -r seeded want <<<"$case"
+    mkdir -p "$(dirname "$settings")"
+    printf 'LanguageName="%s"\r\n' "$seeded" >"$settings"
+    rm -f "$record"
+    (cd "$work/elsewhere" && QT_QPA_PLATFORM=offscreen CALVORA_QUIT_AFTER_START=1 \
+      timeout 60 "$prefix/bin/calvora" >"$work/window.log" 2>&1)
+    status=$?
+    if [ "$status" != 0 ]; then
+      cat "$work/window.log"
+      fail "installed calvora ended with status $status"
+      continue
+    fi
+    got=$(stored LanguageName "$settings")
+    [ "$got" = "$want" ] || fail "window started with language $seeded saved '$got' instead of '$want'"
+    got=$(stored InstallationDirectory "$record" 2>/dev/null)
+    [ "$got" = "$data_folder" ] || fail "window's program folder is '$got' instead of $data_folder"
+  done
 fi
 
 # Last, as it spoils the tree: without the installed list no German text can be found.
