@@ -30,6 +30,8 @@ void QuitAfterStartWhenAsked(QApplication& app) {
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Calvora"));
+  // Lets the desktop match the window to calvora.desktop, for its icon and name in the task bar.
+  QGuiApplication::setDesktopFileName(QStringLiteral("calvora"));
   QuitAfterStartWhenAsked(app);
   window::CCalvoraApp calvora(argc, argv);
   calvora.InitInstance();
