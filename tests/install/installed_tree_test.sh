@@ -84,6 +84,14 @@ else
   cat "$work/mime.log"
   fail "update-mime-database rejected the installed MIME package"
 fi
+# The cache that file managers read to pick the program for a type.
+if update-desktop-database "$prefix/share/applications" >"$work/desktop.log" 2>&1; then
+  grep -q "^${vql_type:-?}=.*calvora\.desktop" "$prefix/share/applications/mimeinfo.cache" ||
+    fail "the desktop database does not offer calvora.desktop for .vql files"
+else
+  cat "$work/desktop.log"
+  fail "update-desktop-database rejected the installed desktop entry"
+fi
 
 # --- the installed command line --------------------------------------------------------
 # Started by bare name through PATH from a folder that holds nothing of Calvora's, the
