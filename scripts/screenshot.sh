@@ -22,6 +22,7 @@ for _ in \$(seq 50); do
   id=\$(xdotool search --pid "\$pid" --onlyvisible --name Calvora 2>/dev/null | head -n 1) && [ -n "\$id" ] && break
   sleep 0.2
 done
+xdotool windowsize "\$id" 820 600
 sleep 1
 xdotool type --delay 30 '$equation'
 xdotool key Return
