@@ -59,16 +59,11 @@ def side_picture():
 
 
 def strip_picture():
-    # 100 x 20: the foot of the side picture, continuing its lightest colour.
+    # 100 x 20: the foot of the side picture. The window stretches it down the rest of
+    # the column, so it has the side picture's last colour from top to bottom.
     w, h = 100, 20
     return f'''<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" viewBox="0 0 {w} {h}">
-<defs>
-  <linearGradient id="bg" x1="0" y1="0" x2="0" y2="1">
-    <stop offset="0" stop-color="{SKY}"/>
-    <stop offset="1" stop-color="{PALE}"/>
-  </linearGradient>
-</defs>
-<rect width="{w}" height="{h}" fill="url(#bg)"/>
+<rect width="{w}" height="{h}" fill="{SKY}"/>
 <rect x="{w - 3}" width="3" height="{h}" fill="{GOLD}" fill-opacity="0.8"/>
 </svg>
 '''

@@ -45,13 +45,19 @@ void CCalvoraDlg::OnSize(int width, int height) {
 
   // The limit is for the whole window, frame included. The desktop is told of it
   // so that a drag stops there; a window that is smaller all the same grows back,
-  // keeping its top-left corner.
-  const QRect frame = frameGeometry();
-  const QSize border = frame.size() - size();
-  const QSize least(kMinWindowWidth - border.width(), kMinWindowHeight - border.height());
-  if (minimumSize() != least) setMinimumSize(least);
-  if (const std::optional<QRect> grown = MinimumSizeCorrection(frame))
-    resize(size() + (grown->size() - frame.size()));
+  // keeping its top-left corner. Both happen once this resize has been handled, so
+  // the resize they cause arrives as one of its own and is laid out like any other;
+  // both ask for absolute sizes, so that one asks for nothing more.
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        const QSize border = frameGeometry().size() - size();
+        const QSize least(kMinWindowWidth - border.width(), kMinWindowHeight - border.height());
+        if (minimumSize() != least) setMinimumSize(least);
+        if (const std::optional<QRect> grown = MinimumSizeCorrection(frameGeometry()))
+          resize(grown->size() - border);
+      },
+      Qt::QueuedConnection);
 }
 
 void CCalvoraDlg::ApplyDialogFont(const QFont& font) { m_fontDialog = window::ApplyDialogFont(this, font); }

@@ -307,6 +307,13 @@ class DialogFilesTest : public QObject {
   void resizingKeepsTheMarginsAndTheMinimumSize() {
     DialogFixture f;
     CCalvoraDlg& d = f.Start();
+    // The template is lower than the minimum: the window grows once shown, and the
+    // controls follow that growth too.
+    QApplication::processEvents();
+    QVERIFY(d.frameGeometry().height() >= 450);
+    QCOMPARE(d.Client()->geometry().bottom() + 1, d.height());
+    QCOMPARE(d.m_EDTOutput->geometry().bottom() + 1, d.Client()->height());
+
     d.resize(900, 640);
     QApplication::processEvents();
     const int w = d.Client()->width();
@@ -329,6 +336,7 @@ class DialogFilesTest : public QObject {
     d.move(40, 50);
     const QPoint corner = d.frameGeometry().topLeft();
     d.resize(300, 200);
+    QApplication::processEvents();
     QApplication::processEvents();
     QVERIFY(d.frameGeometry().width() >= 640);
     QVERIFY(d.frameGeometry().height() >= 450);
