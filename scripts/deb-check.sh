@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # Checks the Debian package on a clean Debian 12 system: builds the .deb, makes a minimal
 # Debian 12 tree with debootstrap (or unpacks one saved before), installs the package there
-# with apt, which must bring in every dependency, and runs both programs as a plain user.
+# with apt, which must bring in every dependency, runs both programs as a plain user, and
+# checks that the desktop's MIME and application databases take up the package's files.
 # Usage (as root): scripts/deb-check.sh WORK_DIR
 #   WORK_DIR/clean.tar is made on the first run and reused; the check runs in WORK_DIR/root.
 # Needs debootstrap and network access to the Debian archive. Not part of the test suite.
@@ -43,4 +44,10 @@ chroot "$chroot" su tester -c '
   echo "== calvora offscreen";            QT_QPA_PLATFORM=offscreen CALVORA_QUIT_AFTER_START=1 timeout 60 calvora
   echo "window exit status $?"
   echo "== manual page";                  ls /usr/share/man/man1/calvora-cli.1.gz'
+# With the desktop's databases present, .vql files map to the type and the type to the entry.
+chroot "$chroot" sh -c "export DEBIAN_FRONTEND=noninteractive
+  apt-get install -y -qq --no-install-recommends shared-mime-info desktop-file-utils" >>"$work/apt.log" 2>&1
+echo "== desktop databases"
+grep ':\*\.vql$' "$chroot/usr/share/mime/globs2"
+grep 'calvora.desktop' "$chroot/usr/share/applications/mimeinfo.cache"
 echo "clean Debian 12 tree: package installed and both programs ran"
