@@ -129,6 +129,7 @@ record=$CALVORA_SHARED_DIR/Ostrelle/Calvora/Installation.ini
 stored() { sed -n "s/^$1=\"\([^\"]*\)\".*/\1/p" "$2" | head -n 1; }
 if [ "$window" = --window ]; then
   default_language=$(stored DefautltLanguage "$prefix/share/calvora/Languages.ini")
+  [ -n "$default_language" ] || fail "the installed language list names no default language"
   data_folder=$(cd "$prefix/share/calvora" && pwd -P)/
   for case in "Deutsch Deutsch" "Nonesuch $default_language"; do
     read -r seeded want <<<"$case"
