@@ -191,7 +191,8 @@ int main(int argc, char** argv) {
   app.add_flag("--verify", options.verify, "Check the final value of x against the equation");
   app.add_option("-f,--file", options.files, "Solve the equation held in an equation file (repeatable)")
       ->check(CLI::ExistingFile)
-      ->option_text("FILE ...");
+      ->allow_extra_args(false)
+      ->option_text("FILE");
   app.add_option("--language", options.language, "Print messages in a language of the language list")
       ->option_text("NAME");
   app.add_option("equations", options.equations, "Equations to solve")->type_name("EQUATION");

@@ -65,6 +65,9 @@ printf '2 * x = 4' >"$work/a.vql"
 printf 'x=2' >"$work/b.vql"
 printf '2*x=4\r\nx=4/2\r\nx=2\r\nx=2\r\n' >"$work/files"
 expect "equation files" 0 "$work/files" -- --raw -f "$work/a.vql" -f "$work/b.vql"
+# -f takes one file: an equation behind it is an equation, solved before the files.
+printf 'x=2\r\n2*x=4\r\nx=4/2\r\nx=2\r\n' >"$work/mixed"
+expect "file then equation" 0 "$work/mixed" -- --raw -f "$work/a.vql" 'x=2'
 
 printf 'ERROR 12: CHARACTER 1: Number follows illegal character '"'x'"'.\r\n' >"$work/syntax"
 expect "input error" 1 "$work/syntax" -- --raw '2x=4'
