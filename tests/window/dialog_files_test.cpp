@@ -333,6 +333,15 @@ class DialogFilesTest : public QObject {
     QCOMPARE(d.m_EDTOutput->width() - pane.width(), 100);
     QCOMPARE(d.m_BTNSolve->width(), solve.width());
 
+    // Minimising and restoring leaves the layout as it was.
+    const QRect wide = d.m_EDTEquation->geometry();
+    d.showMinimized();
+    QApplication::processEvents();
+    d.showNormal();
+    QApplication::processEvents();
+    QCOMPARE(d.m_EDTEquation->geometry(), wide);
+    QCOMPARE(d.m_BTNSolve->width(), solve.width());
+
     d.move(40, 50);
     const QPoint corner = d.frameGeometry().topLeft();
     d.resize(300, 200);

@@ -109,13 +109,16 @@ class DialogTest : public QObject {
     CCalvoraDlg& d = f.Start();
     // A tab in an item's text is what the menu draws as the right-aligned
     // hint; an action's own shortcut would add a second one.
+    // A menu of the test's own shows the same item, so the protected style
+    // query is asked of a real object of the class that makes it public.
     struct Probe : QMenu {
       using QMenu::initStyleOption;
     };
-    QMenu* file = d.MenuBar()->actions()[0]->menu();
     QAction* item = d.FindMenuItem(ID_NEW_EQUATION);
+    Probe probe;
+    probe.addAction(item);
     QStyleOptionMenuItem option;
-    static_cast<Probe*>(file)->initStyleOption(&option, item);
+    probe.initStyleOption(&option, item);
     QCOMPARE(option.text, QStringLiteral("New equation\tCtrl+N"));
     QVERIFY(item->shortcut().isEmpty());
   }
