@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Builds everything and runs the whole test suite: the normal build, then the
-# AddressSanitizer + UndefinedBehaviorSanitizer build of the same suite.
+# AddressSanitizer + UndefinedBehaviorSanitizer build of the same suite, the
+# thread test of the engine under ThreadSanitizer, and the fuzz targets.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/deps.sh"
@@ -17,6 +18,14 @@ echo "== build and test: address + undefined behaviour sanitizers =="
 "$root/scripts/build.sh" "$out/asan" -DCMAKE_BUILD_TYPE=Debug -DCALVORA_SANITIZE=ON -DCALVORA_BUILD_BENCH=OFF
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir "$out/asan" --output-on-failure -j "$jobs"
+
+echo "== thread sanitizer: engines solving in parallel =="
+# Only the engine tests are built, and only the thread test runs: it is the one
+# that uses threads, and the rest of the suite runs in the builds above.
+cmake -S "$root" -B "$out/tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCALVORA_TSAN=ON \
+  -DCALVORA_BUILD_GUI=OFF -DCALVORA_BUILD_BENCH=OFF >/dev/null
+cmake --build "$out/tsan" --target engine_tests
+TSAN_OPTIONS=halt_on_error=1 "$out/tsan/bin/engine_tests" --gtest_filter='Threads.*'
 
 echo "== fuzz targets: replay of the kept inputs, then a short run of each =="
 "$root/scripts/fuzz.sh"
