@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QWindow>
 
 #include "storage/locations.h"
 #include "window/equation_edit.h"
@@ -273,6 +274,17 @@ bool CCalvoraDlg::eventFilter(QObject* watched, QEvent* event) {
       }
     }
   }
+  // A size the desktop imposes on the window (its minimum size, say) can reach
+  // the window without a resize event for the dialog; the client area is then
+  // laid out once that size has settled.
+  if (event->type() == QEvent::Resize && watched == static_cast<QObject*>(windowHandle())) {
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          if (m_Client->geometry() != ClientRect()) LayoutClient();
+        },
+        Qt::QueuedConnection);
+  }
   return QDialog::eventFilter(watched, event);
 }
 
@@ -282,12 +294,28 @@ void CCalvoraDlg::closeEvent(QCloseEvent* event) {
   QDialog::closeEvent(event);
 }
 
+QRect CCalvoraDlg::ClientRect() const {
+  const int bar = m_MenuBar->sizeHint().height();
+  return QRect(0, bar, width(), height() - bar);
+}
+
+void CCalvoraDlg::LayoutClient() {
+  const QRect client = ClientRect();
+  m_MenuBar->setGeometry(0, 0, width(), client.top());
+  m_Client->setGeometry(client);
+  OnSize(m_Client->width(), m_Client->height());
+}
+
 void CCalvoraDlg::resizeEvent(QResizeEvent* event) {
   QDialog::resizeEvent(event);
-  const int bar = m_MenuBar->sizeHint().height();
-  m_MenuBar->setGeometry(0, 0, width(), bar);
-  m_Client->setGeometry(0, bar, width(), height() - bar);
-  OnSize(m_Client->width(), m_Client->height());
+  LayoutClient();
+}
+
+void CCalvoraDlg::changeEvent(QEvent* event) {
+  QDialog::changeEvent(event);
+  // Another font can change the menu bar's height, and so the client area.
+  if (event->type() == QEvent::FontChange && m_Client != nullptr && m_Client->geometry() != ClientRect())
+    LayoutClient();
 }
 
 void CCalvoraDlg::OnCommand(int id) {

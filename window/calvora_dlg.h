@@ -167,6 +167,7 @@ class CCalvoraDlg : public QDialog, public storage::CCatalogueTarget {
   bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
 
@@ -218,6 +219,9 @@ class CCalvoraDlg : public QDialog, public storage::CCatalogueTarget {
   engine::CEquationEngine m_Engine;
 
  private:
+  // The client area: everything below the menu bar.
+  QRect ClientRect() const;
+  void LayoutClient();
   void CreateTemplate();
   void CreateMenu();
   QAction* AddCommand(QMenu* menu, int id, const char* text);

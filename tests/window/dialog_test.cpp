@@ -70,6 +70,11 @@ class DialogTest : public QObject {
     QVERIFY(d.m_CHKAutoClear->isChecked());
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(d.m_EDTEquation));
     QVERIFY(d.m_EDTOutput->Text().empty());
+    // Below the menu bar the client area fills the window, and the pane its
+    // lower right corner.
+    QCOMPARE(d.Client()->geometry().bottom(), d.height() - 1);
+    QCOMPARE(d.Client()->geometry().top(), d.MenuBar()->geometry().bottom() + 1);
+    QCOMPARE(d.m_EDTOutput->geometry().bottomRight(), QPoint(d.Client()->width() - 1, d.Client()->height() - 1));
     QCOMPARE(d.m_EDTEquation->toolTip(), QStringLiteral("Enter equation here (e.g. x=10*sin(y))"));
     QCOMPARE(d.m_BTNExp->toolTip(), QStringLiteral("Exponentiell function"));
 
