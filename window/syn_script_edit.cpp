@@ -277,8 +277,7 @@ void CSynScriptEdit::SetSel(std::size_t start, std::size_t end) {
   QTextCursor cursor(document());
   cursor.setPosition(DisplayPosition(start));
   cursor.setPosition(DisplayPosition(end), QTextCursor::KeepAnchor);
-  setTextCursor(cursor);
-  ensureCursorVisible();
+  setTextCursor(cursor);  // which scrolls the caret into view as well
 }
 
 void CSynScriptEdit::GetSel(std::size_t& start, std::size_t& end) const {

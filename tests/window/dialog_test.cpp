@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyleOptionMenuItem>
 #include <QTest>
 #include <string>
@@ -159,6 +160,11 @@ class DialogTest : public QObject {
     QCOMPARE(start, d.m_EDTOutput->TextLength());
     QCOMPARE(end, d.m_EDTOutput->TextLength());
     QCOMPARE(d.m_EDTOutput->textCursor().position(), d.m_EDTOutput->document()->characterCount() - 1);
+    // ... and in view, however much the pane holds.
+    for (int i = 0; i < 40; ++i) d.OnCommand(IDC_SOLVE);
+    QApplication::processEvents();
+    QVERIFY(d.m_EDTOutput->verticalScrollBar()->maximum() > 0);
+    QVERIFY(d.m_EDTOutput->viewport()->rect().contains(d.m_EDTOutput->cursorRect()));
   }
 
   void SolveEchoesTheEquationWithoutBlanksOrForeignCharacters_data() {
