@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <memory>
@@ -93,6 +94,11 @@ BENCHMARK(RewriteWholeText)->Arg(0)->Arg(kFullPane)->Unit(benchmark::kMicrosecon
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // The dialogs' start-up writes the per-user settings folder and the
+  // installation record; both go to a folder of the benchmark's own.
+  QTemporaryDir home;
+  qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral("config"))));
+  qputenv("CALVORA_SHARED_DIR", QFile::encodeName(home.filePath(QStringLiteral("shared"))));
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
