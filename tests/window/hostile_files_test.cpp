@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -158,6 +159,38 @@ class HostileFilesTest : public QObject {
       const std::string block = SolveAgain(d);
       QVERIFY2(block.find("Solution of '2*x=4'\r\n") != std::string::npos, block.c_str());
     }
+  }
+
+  // A settings file with 100,000 recent entries, half of them naming files that
+  // are gone: the window starts, and its list holds the last files in order.
+  void hundredThousandRecentEntries() {
+    DialogFixture f;
+    std::vector<std::string> files;
+    for (int i = 0; i < 3; ++i) {
+      files.push_back(f.folder + "eq" + std::to_string(i) + ".vql");
+      f.Write("eq" + std::to_string(i) + ".vql", "x=" + std::to_string(i));
+    }
+    std::string settings;
+    std::vector<std::string> want;
+    for (int i = 0; i < 100000; ++i) {
+      const std::string path = i % 2 ? f.folder + "gone" + std::to_string(i) + ".vql" : files[(i / 2) % 3];
+      settings += "Recent=\"" + path + "\"\r\n";
+      if (i % 2) continue;
+      // Appended at the bottom, an entry already listed moves there.
+      want.erase(std::remove(want.begin(), want.end(), path), want.end());
+      want.push_back(path);
+    }
+    QDir().mkpath(QString::fromStdString(f.folder + "config/Ostrelle/Calvora"));
+    std::ofstream(f.SettingsFile(), std::ios::binary) << settings;
+
+    QElapsedTimer timer;
+    timer.start();
+    CCalvoraDlg& d = f.Start();
+    const qint64 took = timer.elapsed();
+    qInfo("start-up with 100,000 recent entries: %lld ms", static_cast<long long>(took));
+    QVERIFY(took < 20000);
+    QVERIFY(Entries(d) == want);
+    QCOMPARE(SolveAgain(d).find("Solution of '2*x=4'\r\n") != std::string::npos, true);
   }
 };
 
