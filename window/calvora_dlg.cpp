@@ -19,12 +19,15 @@
 #include "storage/locations.h"
 #include "window/equation_edit.h"
 #include "window/keypad.h"
+#include "window/language_menu.h"
 #include "window/pictures.h"
 #include "window/platform.h"
 #include "window/syn_script_edit.h"
 #include "window/text_bytes.h"
 
 namespace window {
+
+static_assert(ID_LANGUAGE_FIRST == kFirstLanguageCommand && ID_LANGUAGE_LAST == kLastLanguageCommand);
 
 namespace {
 
@@ -213,6 +216,24 @@ QAction* FindIn(const QList<QAction*>& actions, int command) {
 
 QAction* CCalvoraDlg::FindMenuItem(int command) const { return FindIn(m_MenuBar->actions(), command); }
 
+// The language submenu stands right below Recent, so Recent keeps its place in
+// the File menu and the two lists stand together. With nothing to choose from
+// there is no submenu.
+void CCalvoraDlg::CreateLanguageChoice() {
+  const std::vector<std::string> names = ListedLanguages(m_acProgramFolder);
+  QMenu* recent = RecentPopup();
+  if (names.empty() || recent == nullptr) return;
+  QMenu* file = m_MenuBar->actions()[0]->menu();
+  const QList<QAction*> items = file->actions();
+  const qsizetype behind = items.indexOf(recent->menuAction()) + 1;
+  m_LanguagePopup = CreateLanguageMenu(file, names);
+  file->insertMenu(behind < items.size() ? items[behind] : nullptr, m_LanguagePopup);
+  for (QAction* item : m_LanguagePopup->actions()) {
+    const int id = LanguageCommand(item);
+    connect(item, &QAction::triggered, this, [this, id] { OnCommand(id); });
+  }
+}
+
 bool CCalvoraDlg::OnInitDialog() {
   if (m_bInitialised) return true;
   m_bInitialised = true;
@@ -235,6 +256,8 @@ bool CCalvoraDlg::OnInitDialog() {
     if (QAction* a = FindMenuItem(ID_CHANGES)) delete a;
   // 8. The storage folder.
   ResolveStorageFolder();
+  // The languages the user can choose from, before any is applied.
+  CreateLanguageChoice();
   // 9. The default language.
   SelectLanguage(std::string());
   // 10. The accelerator table.
@@ -320,6 +343,7 @@ void CCalvoraDlg::changeEvent(QEvent* event) {
 
 void CCalvoraDlg::OnCommand(int id) {
   if (id >= ID_RECENT_FIRST && id <= ID_RECENT_LAST) return OnRecentEntry(id);
+  if (id >= ID_LANGUAGE_FIRST && id <= ID_LANGUAGE_LAST) return OnLanguage(id);
   if (FindKey(id) != nullptr) return OnKeypad(id);
   switch (id) {
     case IDC_SOLVE: return OnSolve();
@@ -447,6 +471,17 @@ void CCalvoraDlg::SelectLanguage(const std::string& name) {
   storage::SelectLanguage(*this, m_acProgramFolder, name, state);
   m_acLanguageName = state.m_acLanguageName;
   m_acLanguageFile = state.m_acLanguageFile;
+  CheckLanguage(m_LanguagePopup, m_acLanguageName);
+}
+
+void CCalvoraDlg::OnLanguage(int id) {
+  QAction* item = FindMenuItem(id);
+  if (LanguageCommand(item) != id) return;
+  const std::string name = LanguageOfItem(item);
+  SelectLanguage(name);
+  // A language the user chose is kept at the next close, even the list's
+  // default; one the list no longer has was not applied and changes nothing.
+  if (m_acLanguageName == name) m_bNoStoredLanguage = false;
 }
 
 void CCalvoraDlg::ApplyLanguageFile(const std::string& path) {

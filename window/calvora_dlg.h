@@ -53,6 +53,8 @@ enum Command : int {
   ID_NEW_EQUATION = 40027,
   ID_RECENT_FIRST = 57616,  // the recent-file entries, top first
   ID_RECENT_LAST = 57630,
+  ID_LANGUAGE_FIRST = 58000,  // the language submenu's items, top first
+  ID_LANGUAGE_LAST = 58099,
 };
 
 // Control identifiers of the dialog template.
@@ -101,6 +103,9 @@ class CCalvoraDlg : public QDialog, public storage::CCatalogueTarget {
   QMenuBar* MenuBar() const { return m_MenuBar; }
   // The menu item carrying a command, anywhere in the menu bar, or nullptr.
   QAction* FindMenuItem(int command) const;
+  // The language submenu of the File menu, or nullptr when the language list
+  // offers no language.
+  QMenu* LanguagePopup() const { return m_LanguagePopup; }
   const CDialogUnits& Units() const { return m_Units; }
 
   // Runs a command of the menu, the accelerator table or the keypad.
@@ -126,6 +131,8 @@ class CCalvoraDlg : public QDialog, public storage::CCatalogueTarget {
   // dialog's own texts and the engine's message slots.
   void SelectLanguage(const std::string& name);
   void ApplyLanguageFile(const std::string& path);
+  // A language chosen from the language submenu; it is kept at the next close.
+  void OnLanguage(int id);
   bool HasMenu() const override;
   void SetMenuCommandText(int command, const std::string& text) override;
   void SetPopupCaption(int barPosition, int subPosition, const std::string& text) override;
@@ -224,6 +231,7 @@ class CCalvoraDlg : public QDialog, public storage::CCatalogueTarget {
   void LayoutClient();
   void CreateTemplate();
   void CreateMenu();
+  void CreateLanguageChoice();
   QAction* AddCommand(QMenu* menu, int id, const char* text);
   QPushButton* CreateButton(int id, const char* text, int x, int y, int cx, int cy);
   // The recent-file submenu at position 7 of the File menu, or nullptr.
@@ -236,6 +244,7 @@ class CCalvoraDlg : public QDialog, public storage::CCatalogueTarget {
   CDialogUnits m_Units;
   QMenuBar* m_MenuBar = nullptr;
   QWidget* m_Client = nullptr;
+  QMenu* m_LanguagePopup = nullptr;
   QButtonGroup* m_Keypad = nullptr;
   std::map<int, QWidget*> m_Controls;
   std::unique_ptr<engine::SolutionBuffers> m_pSolution;

@@ -1,0 +1,86 @@
+// SPDX-License-Identifier: MIT
+// The language submenu: one checkable item per language of the program folder's list.
+#include "window/language_menu.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QByteArray>
+#include <QMenu>
+#include <QVariant>
+
+#include <algorithm>
+
+#include "storage/catalogue.h"
+#include "storage/inifile.h"
+#include "storage/locations.h"
+#include "window/text_bytes.h"
+
+namespace window {
+
+namespace {
+
+constexpr char kNameProperty[] = "calvoraLanguageName";
+
+}  // namespace
+
+std::vector<std::string> ListedLanguages(const std::string& programFolder) {
+  std::vector<std::string> names;
+  storage::CIniFile list;
+  if (!list.Load(programFolder + storage::kLanguageListName)) return names;
+  // Names and files alternate exactly as the selection reads them, so every
+  // name offered here is one the selection finds.
+  std::string name = list.GetString("LanguageName", "");
+  std::string file = list.GetString("LanguageFile", "");
+  while (!name.empty() && !file.empty() && names.size() < static_cast<std::size_t>(kMaxLanguages)) {
+    if (storage::IsSafeLanguageName(name) && std::find(names.begin(), names.end(), name) == names.end())
+      names.push_back(name);
+    name = list.FindNext("LanguageName");
+    file = list.FindNext("LanguageFile");
+  }
+  return names;
+}
+
+QMenu* CreateLanguageMenu(QWidget* parent, const std::vector<std::string>& names) {
+  auto* menu = new QMenu(QString::fromLatin1(kLanguageMenuCaption), parent);
+  // An exclusive group draws its items as radio items: one language at a time.
+  auto* group = new QActionGroup(menu);
+  group->setExclusive(true);
+  const std::size_t count = std::min(names.size(), static_cast<std::size_t>(kMaxLanguages));
+  for (std::size_t p = 0; p < count; ++p) {
+    const std::string& name = names[p];
+    QString shown = FromBytes(name);
+    shown.replace(QLatin1Char('&'), QLatin1String("&&"));  // an ampersand is shown, not a mnemonic
+    QAction* item = menu->addAction(shown);
+    item->setCheckable(true);
+    item->setActionGroup(group);
+    // The name keeps its bytes: the list compares bytes, and a Latin-1 name
+    // would not survive a trip through the shown text.
+    item->setProperty(kNameProperty, QByteArray(name.data(), static_cast<qsizetype>(name.size())));
+    // The command travels in the action's data, as every menu command of the dialog does.
+    item->setData(kFirstLanguageCommand + static_cast<int>(p));
+  }
+  return menu;
+}
+
+int LanguageCommand(const QAction* action) {
+  if (action == nullptr || !action->property(kNameProperty).isValid()) return 0;
+  const int id = action->data().toInt();
+  return id >= kFirstLanguageCommand && id <= kLastLanguageCommand ? id : 0;
+}
+
+std::string LanguageOfItem(const QAction* action) {
+  if (action == nullptr) return std::string();
+  return action->property(kNameProperty).toByteArray().toStdString();
+}
+
+void CheckLanguage(QMenu* menu, const std::string& current) {
+  if (menu == nullptr) return;
+  // Unchecking first lets the group end with no item checked when the current
+  // name has none.
+  for (QAction* item : menu->actions())
+    if (LanguageCommand(item) != 0 && LanguageOfItem(item) != current) item->setChecked(false);
+  for (QAction* item : menu->actions())
+    if (LanguageCommand(item) != 0 && LanguageOfItem(item) == current) item->setChecked(true);
+}
+
+}  // namespace window
