@@ -81,6 +81,16 @@ void Reciprocal(Complex& w, const Complex& a, double sign, const Complex& b) {
 // inverse functions do not all give principal values (asn(-0.4) is
 // 2*pi - 0.4115168), and the flushing inside each operation decides which
 // results come out as exact zeros.
+// tan and htn map real arguments to real values and imaginary arguments to
+// imaginary values. Near a pole, 1 + exp(2iz) loses its small real part to the
+// cancellation flush of ComplexAdd, which leaves a spurious part of size about 1
+// on the other axis (tan(1.5707) would come out as 10381.3 - 1i); the part that
+// must be zero is set to zero.
+void KeepAxes(const Complex& z0, Complex& w) {
+  if (z0.im == 0.0) w.im = 0.0;
+  if (z0.re == 0.0) w.re = 0.0;
+}
+
 int EvaluateFunction(Piece f, const Complex z0, Complex& w) {
   Complex v{};
   w = z0;
@@ -179,6 +189,7 @@ int EvaluateFunction(Piece f, const Complex z0, Complex& w) {
       ComplexAdd(w, 1.0, 0.0);
       if (!ComplexRecip(w)) return kEvalOverflow;  // a pole: exp(2z) is exactly -1
       ComplexMul(w, v.re, v.im);
+      KeepAxes(z0, w);
       return kEvalChanged;
     case fn::kLgt: {
       if (!ComplexLog(w)) return kEvalLgtOfZero;
@@ -209,6 +220,7 @@ int EvaluateFunction(Piece f, const Complex z0, Complex& w) {
       if (!ComplexRecip(w)) return kEvalOverflow;  // a pole: exp(2iz) is exactly -1
       ComplexMul(w, v.re, v.im);
       ComplexMul(w, 0.0, -1.0);
+      KeepAxes(z0, w);
       return kEvalChanged;
     default:
       return kEvalNoChange;  // not a function code

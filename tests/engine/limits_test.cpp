@@ -124,6 +124,29 @@ TEST(Limits, PolesOfTanAndHtnAreReportedAsOverflow) {
   }
 }
 
+// Close to a pole (but outside the tolerance that makes it one) the value is
+// large, and it stays on its axis: tan of a real number is real, htn of an
+// imaginary number is imaginary. The last lines are the solutions as printed.
+TEST(Limits, TanAndHtnNearAPoleStayOnTheirAxis) {
+  struct Case {
+    const char* equation;
+    const char* last;
+  };
+  const Case cases[] = {
+      {"x=tan(1.5707)", "x=10381.3"},
+      {"x=tan(-1.5707)", "x=-10381.3"},
+      {"x=tan(1.5708)", "x=-272242"},
+      {"x=htn(1.5707*sqr(-1))", "x=10381.3*sqr(-1)"},
+      {"x=tan(0.5)", "x=0.546302"},
+  };
+  CEquationEngine eng;
+  for (const Case& c : cases) {
+    const Outcome run = SolveWith(eng, c.equation, kOutputRoom);
+    EXPECT_EQ(run.code, 0) << c.equation << "\n" << run.output;
+    EXPECT_EQ(LastLine(run.output), std::string(c.last) + "\r\n") << c.equation << "\n" << run.output;
+  }
+}
+
 // For arguments of large magnitude the sum inside the logarithm of acs, ahc,
 // ahs and asn would cancel to an exact zero, which once made the function 0.
 // Whatever the branch, each value must still be one the function's inverse
