@@ -51,10 +51,10 @@ const char* const kDefaults[kMessageSlots] = {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Finds the next conversion specification at or after t, passing over "%%".
+// Finds the next placeholder at or after t, passing over "%%".
 // Returns its '%' (nullptr when there is none) and sets *length to the bytes
 // from the '%' through the conversion character. A '%' at the end of the text
-// has no conversion character; its specification then ends at the terminator.
+// has no conversion character; its placeholder then ends at the terminator.
 const char* NextConversion(const char* t, int* length) {
   for (; *t; ++t) {
     if (*t != '%') continue;

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue_shown.h"
 #include "dialog_fixture.h"
 #include "storage/catalogue.h"
 #include "storage/inifile.h"
@@ -69,34 +70,6 @@ QAction* Item(const QMenu* menu, const QString& text) {
   return nullptr;
 }
 
-// What the window shows or keeps for one catalogue entry, as bytes.
-std::string Shown(CCalvoraDlg& d, const storage::CatalogueEntry& e) {
-  using storage::TargetKind;
-  switch (e.kind) {
-    case TargetKind::MenuCommand: {
-      QAction* a = d.FindMenuItem(e.id);
-      return a == nullptr ? "<missing>" : ToBytes(a->text());
-    }
-    case TargetKind::PopupCaption: {
-      QAction* a = d.MenuBar()->actions().at(e.id);
-      if (e.sub >= 0) a = a->menu()->actions().at(e.sub);
-      return ToBytes(a->text());
-    }
-    case TargetKind::ControlCaption: {
-      QWidget* w = d.GetDlgItem(e.id);
-      if (auto* l = qobject_cast<QLabel*>(w)) return ToBytes(l->text());
-      return ToBytes(static_cast<QAbstractButton*>(w)->text());
-    }
-    case TargetKind::Tooltip: return ToBytes(d.GetDlgItem(e.id)->toolTip());
-    case TargetKind::DialogString: {
-      const std::string* members[] = {&d.m_acMFileType, &d.m_acMTextfile, &d.m_acMSolution, &d.m_acMError,
-                                      &d.m_acMReadError, &d.m_acMWriteError, &d.m_acMBtnOk};
-      return *members[e.id];
-    }
-    case TargetKind::EngineMessage: return d.m_Engine.Message(e.id);
-  }
-  return "<unknown>";
-}
 
 }  // namespace
 
