@@ -9,6 +9,10 @@ packages=(
   libcli11-dev nlohmann-json3-dev
   qt6-base-dev xvfb xauth fonts-dejavu-core
   desktop-file-utils shared-mime-info librsvg2-bin dpkg-dev fakeroot file gzip
+  qt6-svg-dev qt6-translations-l10n locales
+  openbox x11-utils
+  appstream bash-completion
+  emscripten chromium
 )
 
 missing=()
@@ -20,5 +24,7 @@ done
 echo "Installing: ${missing[*]}"
 if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
 export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -qq
-"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# Several builds may run at once: wait for another install's lock instead of failing.
+lock=(-o DPkg::Lock::Timeout=900)
+"${sudo[@]}" apt-get "${lock[@]}" update -qq
+"${sudo[@]}" apt-get "${lock[@]}" install -y -qq --no-install-recommends "${missing[@]}"
