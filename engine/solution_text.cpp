@@ -8,12 +8,18 @@ namespace engine {
 
 void RemoveBlanks(char* text) {
   if (text == nullptr) return;
-  char* to = text;
-  for (const char* from = text; *from != 0; ++from) {
+  RemoveBlanks(text, std::strlen(text));
+}
+
+std::size_t RemoveBlanks(char* text, std::size_t length) {
+  if (text == nullptr) return 0;
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < length; ++i) {
     // Taken as a signed byte, every value outside 33..127 is 32 or less.
-    if (static_cast<signed char>(*from) > 32) *to++ = *from;
+    if (static_cast<signed char>(text[i]) > 32) text[kept++] = text[i];
   }
-  *to = 0;
+  text[kept] = 0;
+  return kept;
 }
 
 namespace {
@@ -92,8 +98,7 @@ std::size_t FormatSolutionBlock(const char* format, const char* equation, const 
   return w.Finish();
 }
 
-std::size_t SolveToBlock(CEquationEngine& engine, const char* field, const char* format,
-                         SolutionBuffers& buffers) {
+int SolveField(CEquationEngine& engine, const char* field, SolutionBuffers& buffers) {
   std::size_t n = 0;
   if (field != nullptr) {
     while (n + 1 < kEquationRoom && field[n] != 0) ++n;
@@ -102,10 +107,13 @@ std::size_t SolveToBlock(CEquationEngine& engine, const char* field, const char*
   buffers.equation[n] = 0;
   buffers.output[0] = 0;
   RemoveBlanks(buffers.equation);
-  engine.Solve(buffers.equation, buffers.output, sizeof buffers.output);
+  return engine.Solve(buffers.equation, buffers.output, sizeof buffers.output);
+}
+
+std::size_t FormatBlock(const char* format, const char* equation, SolutionBuffers& buffers) {
   FormatSolutionText(buffers.output, buffers.formatted, sizeof buffers.formatted, true, true);
-  return FormatSolutionBlock(format, buffers.equation, buffers.formatted, buffers.output,
-                             sizeof buffers.output);
+  return FormatSolutionBlock(format, equation, buffers.formatted, buffers.block,
+                             sizeof buffers.block);
 }
 
 }  // namespace engine

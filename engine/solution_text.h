@@ -18,17 +18,22 @@ inline constexpr int kSeparatorLength = 56;
 // The built-in format of a solution block: the equation, then the engine's lines.
 inline constexpr const char kDefaultSolutionFormat[] = "Solution of '%s'\r\n%s";
 
-// The three buffers of one Solve run. `output` first receives the engine's
-// lines and afterwards the finished solution block.
+// The buffers of one Solve run: the equation without blanks, the engine's lines
+// as it appended them, their spaced and arrow-marked copy, and the finished block.
 struct SolutionBuffers {
   char equation[kEquationRoom];
   char output[kOutputRoom];
   char formatted[kOutputRoom];
+  char block[kOutputRoom];
 };
 
 // Removes in place every byte outside 33..127 (blanks, tabs, control bytes and
 // every byte from 128 up); the remaining bytes keep their order.
 void RemoveBlanks(char* text);
+
+// The same for the first `length` bytes of `text`, zero bytes among them (a zero
+// byte is a control byte like the others). Terminates the rest and returns its length.
+std::size_t RemoveBlanks(char* text, std::size_t length);
 
 // Copies `source` into `dest` (capacity bytes, terminator included). With
 // `markLines`, a line feed that is not the source's last byte becomes a line
@@ -47,11 +52,16 @@ std::size_t FormatSolutionText(const char* source, char* dest, std::size_t capac
 std::size_t FormatSolutionBlock(const char* format, const char* equation, const char* formatted,
                                 char* dest, std::size_t capacity);
 
-// One Solve run up to the finished block: reads at most 499 bytes of `field`,
-// removes the blanks, solves, formats the lines and fills `format` (a null
-// format means the built-in one) into `buffers.output`. Returns the length of
-// the block; the engine's result code is not needed by anyone who shows it.
-std::size_t SolveToBlock(CEquationEngine& engine, const char* field, const char* format,
-                         SolutionBuffers& buffers);
+// Solves the equation field: reads at most 499 bytes of `field` into
+// `buffers.equation`, removes the blanks and solves it into `buffers.output`,
+// which then holds the engine's lines as it wrote them. Returns the engine's
+// result code.
+int SolveField(CEquationEngine& engine, const char* field, SolutionBuffers& buffers);
+
+// Formats the block of a solved equation: the engine's lines in `buffers.output`
+// are spaced and arrow-marked into `buffers.formatted`, and `format` (a null
+// format means the built-in one) is filled with `equation` and that copy into
+// `buffers.block`. `buffers.output` is left as it is. Returns the block's length.
+std::size_t FormatBlock(const char* format, const char* equation, SolutionBuffers& buffers);
 
 }  // namespace engine

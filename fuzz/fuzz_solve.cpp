@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "engine/engine.h"
+#include "engine/solution_text.h"
 
 namespace {
 
@@ -70,13 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   raw[n] = 0;
   SolveChecked(raw, capacity);
 
-  static char clean[4096];
-  std::size_t k = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    const unsigned char c = static_cast<unsigned char>(raw[i]);
-    if (c > 32 && c < 128) clean[k++] = static_cast<char>(c);
-  }
-  clean[k] = 0;
-  SolveChecked(clean, capacity);
+  // Then as the window hands it over: the same bytes with the blanks removed.
+  engine::RemoveBlanks(raw, n);
+  SolveChecked(raw, capacity);
   return 0;
 }

@@ -377,13 +377,15 @@ void CCalvoraDlg::OnSolve() {
   // the blanks, so a character beyond ASCII never reaches the engine.
   const std::string field = FieldBytes(m_EDTEquation->text(), static_cast<int>(engine::kEquationRoom) - 1);
   if (m_CHKAutoClear->isChecked()) m_EDTOutput->ClearText();
-  engine::SolveToBlock(m_Engine, field.c_str(), m_acMSolution.c_str(), *m_pSolution);
+  // The result code is not shown: an error arrives as the engine's message in its lines.
+  engine::SolveField(m_Engine, field.c_str(), *m_pSolution);
+  engine::FormatBlock(m_acMSolution.c_str(), m_pSolution->equation, *m_pSolution);
   std::string piece;
-  piece.reserve(4 + engine::kSeparatorLength + std::strlen(m_pSolution->output));
+  piece.reserve(4 + engine::kSeparatorLength + std::strlen(m_pSolution->block));
   piece += "\r\n";
   piece.append(engine::kSeparatorLength, '-');
   piece += "\r\n";
-  piece += m_pSolution->output;
+  piece += m_pSolution->block;
   m_EDTOutput->AppendText(piece);
   const std::size_t n = m_EDTOutput->TextLength();
   m_EDTOutput->SetSel(n, n + 1);

@@ -29,6 +29,12 @@ TEST(RemoveBlanks, KeepsOnlyBytes33To127InOrder) {
   for (const Case& c : cases) EXPECT_EQ(Removed(c.in), c.out) << c.in;
 }
 
+TEST(RemoveBlanks, OverALengthRemovesZeroBytesLikeOtherControlBytes) {
+  std::string text("x=2\0+3 \0", 9);
+  EXPECT_EQ(RemoveBlanks(text.data(), text.size()), 5u);
+  EXPECT_STREQ(text.c_str(), "x=2+3");
+}
+
 std::string Formatted(const std::string& source, bool spacing = true, bool marking = true) {
   std::string dest(kOutputRoom, '#');
   const std::size_t n = FormatSolutionText(source.c_str(), dest.data(), dest.size(), spacing, marking);
@@ -102,21 +108,32 @@ TEST(FormatSolutionBlock, FillsTwoTextsAndNeverReadsMore) {
   EXPECT_EQ(Block(nullptr, "x=1", "x = 1\r\n", 12), "Solution of");
 }
 
-TEST(SolveToBlock, ReadsAtMost499BytesAndEchoesWithoutBlanks) {
+TEST(SolveField, ReadsAtMost499BytesRemovesBlanksAndKeepsTheLines) {
   static SolutionBuffers buffers;
   CEquationEngine eng;
-  std::string field = "x = 2 * a";
-  SolveToBlock(eng, field.c_str(), nullptr, buffers);
+  EXPECT_EQ(SolveField(eng, "x = 2 * a", buffers), 0);
   EXPECT_STREQ(buffers.equation, "x=2*a");
-  EXPECT_EQ(std::string(buffers.output).rfind("Solution of 'x=2*a'\r\n", 0), 0u);
+  EXPECT_STREQ(buffers.output, "x=2*a\r\n");
 
   // Bytes beyond the 499th are not read: 498 blanks, then "ab", keep only "a".
-  field = std::string(498, ' ') + "ab";
-  SolveToBlock(eng, field.c_str(), "%s|%s", buffers);
+  const std::string field = std::string(498, ' ') + "ab";
+  EXPECT_EQ(SolveField(eng, field.c_str(), buffers), 21);
   EXPECT_STREQ(buffers.equation, "a");
-  EXPECT_EQ(std::string(buffers.output).rfind("a|", 0), 0u);
-  // The block is the engine's lines, formatted, behind the echo.
-  EXPECT_EQ(std::string(buffers.output), std::string("a|") + buffers.formatted);
+  EXPECT_STREQ(buffers.output, "ERROR 21: Equation contains no 'x'.\r\n");
+}
+
+TEST(FormatBlock, FillsTheBlockAndLeavesTheEngineLines) {
+  static SolutionBuffers buffers;
+  CEquationEngine eng;
+  ASSERT_EQ(SolveField(eng, "2*x=4", buffers), 0);
+  const std::string lines = buffers.output;
+  const std::size_t n = FormatBlock(nullptr, buffers.equation, buffers);
+  EXPECT_STREQ(buffers.block, "Solution of '2*x=4'\r\n2 * x = 4\r\n<=> x = 4/2\r\n<=> x = 2\r\n");
+  EXPECT_EQ(n, std::strlen(buffers.block));
+  EXPECT_EQ(buffers.output, lines);
+  // The echo is the caller's: it need not be the buffered equation.
+  FormatBlock("%s|%s", "other", buffers);
+  EXPECT_EQ(std::string(buffers.block), std::string("other|") + buffers.formatted);
 }
 
 }  // namespace

@@ -50,8 +50,9 @@ std::string ExpectedPiece(const std::string& echo) {
   storage::LanguageState state;
   storage::ApplyLanguageFile(texts, "", state);
   static engine::SolutionBuffers buffers;
-  engine::SolveToBlock(reference, echo.c_str(), nullptr, buffers);
-  return "\r\n" + std::string(56, '-') + "\r\n" + buffers.output;
+  engine::SolveField(reference, echo.c_str(), buffers);
+  engine::FormatBlock(nullptr, buffers.equation, buffers);
+  return "\r\n" + std::string(56, '-') + "\r\n" + buffers.block;
 }
 
 }  // namespace
