@@ -21,7 +21,7 @@ struct Trace {
   int code = -1;
 };
 
-// Cases of the file that the engine's rules decide otherwise; each is named
+// Cases of the trace files that the engine's rules decide otherwise; each is named
 // with the reason. None at present.
 const std::set<std::string> kExcluded = {};
 
@@ -63,9 +63,11 @@ std::vector<std::string> SplitOutput(const char* output) {
   return lines;
 }
 
-TEST(GoldenTraces, EveryCaseMatchesLineByLine) {
-  const std::vector<Trace> traces = ReadTraces(std::string(CALVORA_TEST_DATA) + "/golden/engine-traces.txt");
-  ASSERT_EQ(traces.size(), 557u) << "the golden file did not read completely";
+// Solves every case of one trace file and reports each that differs, with its
+// first differing line.
+void ExpectTracesMatch(const char* file, std::size_t cases) {
+  const std::vector<Trace> traces = ReadTraces(std::string(CALVORA_TEST_DATA) + "/golden/" + file);
+  ASSERT_EQ(traces.size(), cases) << file << " did not read completely";
 
   auto engine = std::make_unique<CEquationEngine>();
   auto output = std::make_unique<char[]>(kOutputRoom);
@@ -84,7 +86,7 @@ TEST(GoldenTraces, EveryCaseMatchesLineByLine) {
     if (i == got.size() && i == t.lines.size() && code == t.code) continue;
     ++failed;
     std::ostringstream why;
-    why << "EQ " << t.equation << " (golden line " << t.line << "): ";
+    why << "EQ " << t.equation << " (" << file << " line " << t.line << "): ";
     if (i < got.size() || i < t.lines.size()) {
       why << "first difference at output line " << i + 1 << "\n  expected: "
           << (i < t.lines.size() ? t.lines[i] : "<no line>") << "\n  actual:   "
@@ -94,8 +96,15 @@ TEST(GoldenTraces, EveryCaseMatchesLineByLine) {
     }
     ADD_FAILURE() << why.str();
   }
-  EXPECT_EQ(failed, 0) << failed << " of " << run << " golden cases differ";
+  EXPECT_EQ(failed, 0) << failed << " of " << run << " cases of " << file << " differ";
 }
+
+TEST(GoldenTraces, EveryCaseMatchesLineByLine) { ExpectTracesMatch("engine-traces.txt", 557); }
+
+// One whole solve for each rule of the three tables that a solve can reach,
+// each chosen so that its rule fires: guards the rules and the order in which
+// they are tried.
+TEST(GoldenTraces, EveryReachableRuleFiresAsRecorded) { ExpectTracesMatch("rule-traces.txt", 261); }
 
 }  // namespace
 }  // namespace engine
