@@ -2,7 +2,7 @@
 // Message texts and the bounded output: placeholder checks, formatting by appending.
 #include "engine/messages.h"
 
-#include <cstdio>
+#include <charconv>
 #include <cstring>
 
 #include "engine/limits.h"
@@ -103,8 +103,8 @@ void AppendConversion(OutputText& out, char conversion, int precision, const Mes
   if (arg == nullptr) return;
   if (conversion == 'd' && arg->kind == MessageArg::kNumber) {
     char digits[16];
-    const int n = std::snprintf(digits, sizeof digits, "%d", arg->number);
-    AppendOutput(out, digits, static_cast<std::size_t>(n));
+    const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, arg->number);
+    AppendOutput(out, digits, static_cast<std::size_t>(written.ptr - digits));
   } else if (conversion == 'c' && arg->kind == MessageArg::kChar && arg->c != 0) {
     AppendOutput(out, &arg->c, 1);
   } else if (conversion == 's' && arg->kind == MessageArg::kLetters && arg->letters) {

@@ -2,8 +2,7 @@
 // Printing a piece string as an equation line, with the engine's number formats.
 #include "engine/printer.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include <charconv>
 #include <cstring>
 
 #include "engine/messages.h"
@@ -26,13 +25,27 @@ int IndexOf(const char* text, char c) {
   return p ? static_cast<int>(p - text) : -1;
 }
 
+// The exponent behind the 'e': an optional minus and decimal digits.
+int ReadExponent(const char* t) {
+  const bool negative = *t == '-';
+  if (negative) ++t;
+  int n = 0;
+  for (; *t >= '0' && *t <= '9'; ++t) n = n * 10 + (*t - '0');
+  return negative ? -n : n;
+}
+
 }  // namespace
 
-// The steps work on the text of "%.5e": the exponent is shortened, and for a
-// positional number six zeros are padded on both sides of the digits so that
-// the point can move up to six places either way without leaving the text.
+// The steps work on the text of "%.5e" (one digit, a point, five digits and
+// the exponent), written by std::to_chars, which never reads the process
+// locale: the point is a point under every LC_NUMERIC. The exponent is
+// shortened, and for a positional number six zeros are padded on both sides of
+// the digits so that the point can move up to six places either way without
+// leaving the text.
 void FormatReal(double v, char* text) {
-  std::snprintf(text, kNumberTextRoom, "%.5e", v);
+  const std::to_chars_result written =
+      std::to_chars(text, text + kNumberTextRoom - 1, v, std::chars_format::scientific, 5);
+  *written.ptr = 0;
   int e = IndexOf(text, 'E');
   if (e >= 0) text[e] = 'e';
   e = IndexOf(text, 'e');
@@ -49,7 +62,7 @@ void FormatReal(double v, char* text) {
     e = IndexOf(text, 'e');
     Insert(text, e, "000000");
     e = IndexOf(text, 'e');
-    const int n = std::atoi(text + e + 1);
+    const int n = ReadExponent(text + e + 1);
     text[e] = 0;
     const int point = IndexOf(text, '.');
     Remove(text, point, 1);

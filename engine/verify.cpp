@@ -2,8 +2,9 @@
 // Checks a value of x against an equation: both sides evaluated with the engine's arithmetic.
 #include "engine/verify.h"
 
-#include <cstdlib>
+#include <charconv>
 #include <cstring>
+#include <system_error>
 
 #include "engine/evaluate.h"
 #include "engine/passes.h"
@@ -44,7 +45,8 @@ const char* ReadPrintedNumber(const char* t, double& value) {
     if (exponent == 0) return nullptr;
   }
   digits[n] = 0;
-  value = std::strtod(digits, nullptr);
+  // from_chars reads a point as the point under every locale, unlike strtod.
+  if (std::from_chars(digits, digits + n, value).ec != std::errc()) return nullptr;
   return p;
 }
 
