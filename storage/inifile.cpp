@@ -57,7 +57,15 @@ bool CIniFile::Load(const std::string& path) {
   return true;
 }
 
-bool CIniFile::Save(const std::string& path) const {
+bool CIniFile::Save(const std::string& path) const { return ReplaceFileBytes(path, m_Text); }
+
+bool ReplaceFileBytes(const std::string& path, const std::string& bytes) {
+  if (path.empty()) return false;
+  // An existing file keeps its permission bits; a new one gets the usual 0666
+  // less the process's umask.
+  struct stat old {};
+  const bool existed = ::stat(path.c_str(), &old) == 0;
+  if (existed && !S_ISREG(old.st_mode)) return false;
   // A unique name beside the file, so the rename stays on one file system and
   // two saves of the same file never share a temporary.
   static unsigned counter = 0;
@@ -69,7 +77,8 @@ bool CIniFile::Save(const std::string& path) const {
     if (fd < 0 && errno != EEXIST) return false;
   }
   if (fd < 0) return false;
-  bool ok = WriteAll(fd, m_Text.data(), m_Text.size()) && ::fsync(fd) == 0;
+  bool ok = (!existed || ::fchmod(fd, old.st_mode & 07777) == 0) && WriteAll(fd, bytes.data(), bytes.size()) &&
+            ::fsync(fd) == 0;
   ok = (::close(fd) == 0) && ok;
   if (ok) ok = std::rename(temp.c_str(), path.c_str()) == 0;
   if (!ok) ::unlink(temp.c_str());

@@ -49,6 +49,13 @@ class CIniFile {
   std::size_t m_SearchPosition = 0;
 };
 
+// Replaces the file at `path` with `bytes`: they go to a temporary file in the
+// same folder, which is flushed to disk and then renamed over the file, so a
+// failed or interrupted save leaves the old file whole. A file that existed
+// keeps its permission bits. False on any failure. Every configuration file
+// and every file the user saves is written so.
+bool ReplaceFileBytes(const std::string& path, const std::string& bytes);
+
 // A decimal value as the store converts it: leading white space, an optional
 // sign, digits up to the first non-digit (none gives 0), saturated to 32 bits.
 std::int32_t ToInt32(const std::string& value);

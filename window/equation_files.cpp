@@ -6,6 +6,8 @@
 #include <fstream>
 #include <system_error>
 
+#include "storage/inifile.h"
+
 namespace window {
 
 namespace {
@@ -83,14 +85,9 @@ std::string FormatWithPath(const std::string& format, const std::string& path) {
 }
 
 bool WriteFileBytes(const std::string& path, const std::string& bytes) {
-  // Binary mode: a text-mode stream would turn every CR LF of the pane into CR CR LF
-  // on a platform that translates line feeds.
-  if (path.empty()) return false;
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) return false;
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  return !out.fail();
+  // As the configuration files are: a temporary file beside it, renamed over it
+  // once every byte is on the disk, so a failed save leaves the old file whole.
+  return storage::ReplaceFileBytes(path, bytes);
 }
 
 }  // namespace window

@@ -38,8 +38,10 @@ std::string ResultFileBytes(const std::string& paneText);
 // Anything else, a second "%s" included, is copied as it stands.
 std::string FormatWithPath(const std::string& format, const std::string& path);
 
-// Replaces the file's content with `bytes`, written as they are (no line-break
-// translation). False when it cannot be opened for writing or not every byte reached it.
+// Replaces the file with `bytes`, written as they are (no line-break translation),
+// through a temporary file renamed over it; an existing file keeps its permission
+// bits. False when it cannot be written or not every byte reached the disk; the
+// old file is then unchanged.
 bool WriteFileBytes(const std::string& path, const std::string& bytes);
 
 }  // namespace window

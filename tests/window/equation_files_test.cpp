@@ -9,6 +9,9 @@
 
 #include <string>
 
+#include <csignal>
+
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 class EquationFilesTest : public QObject {
@@ -146,6 +149,47 @@ class EquationFilesTest : public QObject {
     QVERIFY(!window::WriteFileBytes("", "x"));
     // A full device takes the open but not the bytes: that must not count as written.
     if (QFile::exists(QStringLiteral("/dev/full"))) QVERIFY(!window::WriteFileBytes("/dev/full", "x=1"));
+  }
+
+  void writeReplacesTheFileWholeAndKeepsItsMode_data() {
+    QTest::addColumn<int>("mode");
+    QTest::newRow("private") << 0600;
+    QTest::newRow("group may read") << 0640;
+    QTest::newRow("executable") << 0755;
+  }
+
+  void writeReplacesTheFileWholeAndKeepsItsMode() {
+    QFETCH(int, mode);
+    QTemporaryDir dir;
+    const std::string path = dir.filePath(QStringLiteral("kept.vql")).toStdString();
+    QVERIFY(window::WriteFileBytes(path, "x=1"));
+    QCOMPARE(chmod(path.c_str(), static_cast<mode_t>(mode)), 0);
+    struct stat before {};
+    QCOMPARE(stat(path.c_str(), &before), 0);
+
+    QVERIFY(window::WriteFileBytes(path, "x=22"));
+    struct stat after {};
+    QCOMPARE(stat(path.c_str(), &after), 0);
+    QCOMPARE(static_cast<int>(after.st_mode & 07777), mode);
+    // A new file took the old one's name: the old one was never opened for writing.
+    QVERIFY(after.st_ino != before.st_ino);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("kept.vql")});
+  }
+
+  void aWriteThatCannotFinishKeepsTheOldFile() {
+    Put("whole.txt", QByteArray("x = 2"));
+    // The disk "fills up" after 64 bytes.
+    rlimit old {};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit small = old;
+    small.rlim_cur = 64;
+    auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool written = window::WriteFileBytes(Path("whole.txt"), std::string(4096, 'y'));
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, oldHandler);
+    QVERIFY(!written);
+    QCOMPARE(Get("whole.txt"), std::string("x = 2"));
   }
 };
 
