@@ -3,6 +3,7 @@
 #include "window/syn_script_edit.h"
 
 #include <QClipboard>
+#include <QMimeData>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -292,11 +293,10 @@ std::string CSynScriptEdit::SelectedText() const {
   return m_acText.substr(start, end - start);
 }
 
-void CSynScriptEdit::CopySelection() {
+QString CSynScriptEdit::ClipboardText() const {
   std::size_t start = 0, end = 0;
   GetSel(start, end);
-  if (start == end) return;
-  // Decoded piece by piece, each in its own encoding; the line breaks stay CR LF.
+  // Decoded piece by piece, each in its own encoding.
   QString text;
   std::size_t pos = start;
   while (pos < end) {
@@ -307,7 +307,19 @@ void CSynScriptEdit::CopySelection() {
     text += seg.utf8 ? QString::fromUtf8(p, n) : QString::fromLatin1(p, n);
     pos = stop;
   }
-  QGuiApplication::clipboard()->setText(text);
+  text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  return text;
+}
+
+void CSynScriptEdit::CopySelection() {
+  if (!textCursor().hasSelection()) return;
+  QGuiApplication::clipboard()->setText(ClipboardText());
+}
+
+QMimeData* CSynScriptEdit::createMimeDataFromSelection() const {
+  auto* mime = new QMimeData;
+  mime->setText(ClipboardText());
+  return mime;
 }
 
 bool CSynScriptEdit::focusNextPrevChild(bool) {

@@ -67,7 +67,12 @@ class CSynScriptEdit : public QPlainTextEdit {
   void SetSel(std::size_t start, std::size_t end);
   void GetSel(std::size_t& start, std::size_t& end) const;
   std::string SelectedText() const;
-  // Puts the selected text on the clipboard.
+  // The selected text as the clipboard gets it: decoded as it is shown, each
+  // CR LF a line feed, as text on this desktop has its line breaks. The pane's
+  // own text keeps CR LF.
+  QString ClipboardText() const;
+  // Puts ClipboardText on the clipboard (Edit > Copy and Ctrl+C); the context
+  // menu's Copy and a drag take the same text.
   void CopySelection();
 
   // Position in the shown document of a byte position, and back.
@@ -76,6 +81,7 @@ class CSynScriptEdit : public QPlainTextEdit {
 
  protected:
   bool focusNextPrevChild(bool next) override;
+  QMimeData* createMimeDataFromSelection() const override;
   void keyPressEvent(QKeyEvent* e) override;
 
  private:

@@ -11,7 +11,10 @@
 #include <QScrollBar>
 #include <QStyleOptionMenuItem>
 #include <QTest>
+#include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dialog_fixture.h"
@@ -229,8 +232,25 @@ class DialogTest : public QObject {
     QTest::keyClick(d.m_EDTEquation, Qt::Key_A, Qt::ControlModifier);
     QVERIFY(!d.m_EDTEquation->hasSelectedText());
     QCOMPARE(d.m_EDTOutput->SelectedText(), d.m_EDTOutput->Text());
-    d.FindMenuItem(ID_COPY)->trigger();
-    QCOMPARE(QApplication::clipboard()->text().toStdString(), d.m_EDTOutput->Text());
+    // The clipboard gets the desktop's line feeds from every way of copying;
+    // the pane keeps its CR LF.
+    std::string expected;
+    for (char c : d.m_EDTOutput->Text())
+      if (c != '\r') expected += c;
+    QVERIFY(d.m_EDTOutput->Text().find("\r\n") != std::string::npos);
+    std::unique_ptr<QMenu> context(d.m_EDTOutput->createStandardContextMenu());
+    QAction* contextCopy = context->findChild<QAction*>(QStringLiteral("edit-copy"));
+    QVERIFY(contextCopy != nullptr);
+    const std::vector<std::pair<const char*, std::function<void()>>> copies = {
+        {"Edit > Copy", [&] { d.FindMenuItem(ID_COPY)->trigger(); }},
+        {"Ctrl+C in the pane", [&] { QTest::keyClick(d.m_EDTOutput, Qt::Key_C, Qt::ControlModifier); }},
+        {"the pane's context menu", [&] { contextCopy->trigger(); }},
+    };
+    for (const auto& [how, copy] : copies) {
+      QApplication::clipboard()->setText(QStringLiteral("before"));
+      copy();
+      QVERIFY2(QApplication::clipboard()->text().toStdString() == expected, how);
+    }
     QVERIFY(d.m_EDTOutput->Text().find("\r\n") != std::string::npos);
   }
 
