@@ -5,8 +5,10 @@
 #include <QDialog>
 #include <QFont>
 #include <QIcon>
+#include <QList>
 #include <QRect>
 #include <QString>
+#include <QUrl>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -157,6 +159,8 @@ class CCalvoraDlg : public QDialog, public storage::CCatalogueTarget {
   void OnRecentEntry(int id);
   void OnMenuSelect(QAction* action);
   void OnDropFiles(const std::vector<std::string>& paths);
+  // Files dropped on the window or on the equation field.
+  void OnDropUrls(const QList<QUrl>& urls);
 
   // --- Layout and fonts (their own source file).
   void PlacePictures();
@@ -250,6 +254,7 @@ class CCalvoraDlg : public QDialog, public storage::CCatalogueTarget {
   std::unique_ptr<engine::SolutionBuffers> m_pSolution;
   bool m_bInitialised = false;
   bool m_bRecentDeactivated = false;  // what the Deactivate check mark shows
+  bool m_bEquationLatin1 = false;     // the equation file last loaded was Latin-1, not UTF-8
 };
 
 }  // namespace window

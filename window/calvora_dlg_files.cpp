@@ -71,6 +71,8 @@ bool CCalvoraDlg::LoadEquationFile(const std::string& name) {
     return false;
   }
   m_EDTEquation->setText(FromBytes(text));
+  // Bytes that are no UTF-8 are shown as Latin-1 and saved so again.
+  m_bEquationLatin1 = !IsValidUtf8(text.data(), text.size());
   AddRecentFile(path, true);
   m_acEquationFile = path;
   SetCaptionFile(path);
@@ -81,7 +83,7 @@ bool CCalvoraDlg::SaveEquationFile(const std::string& name) {
   // Save passes m_acEquationFile itself, which is emptied first.
   const std::string path = name;
   m_acEquationFile.clear();
-  const std::string text = ToBytes(m_EDTEquation->text().left(kMaxSavedEquationChars));
+  const std::string text = ToBytesAs(m_EDTEquation->text().left(kMaxSavedEquationChars), m_bEquationLatin1);
   if (!WriteFileBytes(path, text)) {
     ShowFileError(m_acMWriteError, path);
     return false;
@@ -164,10 +166,14 @@ void CCalvoraDlg::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void CCalvoraDlg::dropEvent(QDropEvent* event) {
-  std::vector<std::string> paths;
-  for (const QUrl& url : event->mimeData()->urls())
-    if (url.isLocalFile()) paths.push_back(ToBytes(url.toLocalFile()));
   event->acceptProposedAction();
+  OnDropUrls(event->mimeData()->urls());
+}
+
+void CCalvoraDlg::OnDropUrls(const QList<QUrl>& urls) {
+  std::vector<std::string> paths;
+  for (const QUrl& url : urls)
+    if (url.isLocalFile()) paths.push_back(ToBytes(url.toLocalFile()));
   OnDropFiles(paths);
 }
 

@@ -1,8 +1,13 @@
 // SPDX-License-Identifier: MIT
-// The equation field: a single-line edit that keeps its selection when it loses the focus.
+// The equation field: a single-line edit that keeps its selection when it loses the focus
+// and passes dropped files on.
 #include "window/equation_edit.h"
 
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QFocusEvent>
+#include <QMimeData>
 
 namespace window {
 
@@ -17,6 +22,24 @@ void CEquationEdit::focusOutEvent(QFocusEvent* event) {
     if (caretAtStart) setSelection(static_cast<int>(start + length), static_cast<int>(-length));
     else setSelection(static_cast<int>(start), static_cast<int>(length));
   }
+}
+
+// Dragged text is dropped into the field as in any field; dragged files are the
+// window's to open.
+void CEquationEdit::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+  else QLineEdit::dragEnterEvent(event);
+}
+
+void CEquationEdit::dragMoveEvent(QDragMoveEvent* event) {
+  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+  else QLineEdit::dragMoveEvent(event);
+}
+
+void CEquationEdit::dropEvent(QDropEvent* event) {
+  if (!event->mimeData()->hasUrls()) return QLineEdit::dropEvent(event);
+  event->acceptProposedAction();
+  emit filesDropped(event->mimeData()->urls());
 }
 
 }  // namespace window

@@ -2,6 +2,8 @@
 // A desktop for tests: records every request and answers from a script.
 #include "window/test_platform.h"
 
+#include "storage/locations.h"
+
 namespace window {
 
 void CTestPlatform::MessageBox(QWidget*, const std::string& text, const std::string& caption) {
@@ -26,7 +28,16 @@ bool CTestPlatform::OpenFileDialog(QWidget*, const std::string& defaultExtension
 bool CTestPlatform::SaveFileDialog(QWidget*, const std::string& defaultExtension,
                                    const std::string& filter, std::string& path) {
   calls.push_back({"SaveFileDialog", defaultExtension, filter});
-  return Answer(path);
+  std::string chosen;
+  if (!Answer(chosen)) return false;
+  if (storage::FileExists(chosen)) {
+    calls.push_back({"ConfirmReplace", chosen, ""});
+    const bool replace = replaceAnswers.empty() || replaceAnswers.front();
+    if (!replaceAnswers.empty()) replaceAnswers.pop_front();
+    if (!replace) return false;
+  }
+  path = chosen;
+  return true;
 }
 
 bool CTestPlatform::OpenDocument(const std::string& path) {

@@ -13,7 +13,7 @@ namespace window {
 class CTestPlatform : public CPlatform {
  public:
   struct Call {
-    std::string kind;  // "MessageBox", "OpenFileDialog", "SaveFileDialog", "OpenDocument"
+    std::string kind;  // "MessageBox", "OpenFileDialog", "SaveFileDialog", "ConfirmReplace", "OpenDocument"
     std::string text;  // message text, default extension or document path
     std::string extra; // caption or filter
   };
@@ -21,6 +21,10 @@ class CTestPlatform : public CPlatform {
   // The answers of the file dialogs, taken in order; an empty script or an
   // empty answer means the user cancelled.
   std::deque<std::string> fileAnswers;
+  // When the save dialog's answer names an existing file, the dialog asks
+  // whether to replace it ("ConfirmReplace" with the path); these are the
+  // user's answers, in order. An empty script means yes; no is a cancel.
+  std::deque<bool> replaceAnswers;
   // What OpenDocument reports.
   bool documentOpens = true;
 

@@ -58,4 +58,11 @@ std::string FieldBytes(const QString& text, int maxChars) {
 
 std::string ToBytes(const QString& text) { return text.toStdString(); }
 
+std::string ToBytesAs(const QString& text, bool latin1) {
+  if (!latin1) return ToBytes(text);
+  for (const QChar c : text)
+    if (c.unicode() > 0xFF) return ToBytes(text);
+  return text.toLatin1().toStdString();
+}
+
 }  // namespace window

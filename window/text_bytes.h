@@ -20,4 +20,9 @@ std::string FieldBytes(const QString& text, int maxChars);
 // A text entered by the user as bytes (UTF-8).
 std::string ToBytes(const QString& text);
 
+// A text as bytes in the encoding FromBytes found in the bytes it came from:
+// Latin-1 when `latin1` is set and every character has a Latin-1 byte, else
+// UTF-8. So bytes that were shown and not changed come back as they were.
+std::string ToBytesAs(const QString& text, bool latin1);
+
 }  // namespace window

@@ -62,6 +62,22 @@ void Drop(CCalvoraDlg& d, const std::vector<std::string>& paths) {
   QApplication::sendEvent(&d, &drop);
 }
 
+// Drops files on a control as the desktop does: the events go to the window,
+// which hands them to the control under the pointer that takes drops.
+void DropOn(CCalvoraDlg& d, QWidget* control, const std::vector<std::string>& paths) {
+  QMimeData mime;
+  QList<QUrl> urls;
+  for (const std::string& p : paths) urls.append(QUrl::fromLocalFile(QString::fromStdString(p)));
+  mime.setUrls(urls);
+  mime.setText(urls.first().toString());  // a file manager offers the address as text too
+  const QPointF at = control->mapTo(&d, control->rect().center());
+  QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(d.windowHandle(), &enter);
+  QVERIFY(enter.isAccepted());
+  QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(d.windowHandle(), &drop);
+}
+
 // The message boxes the test desktop was asked for, as "caption: text".
 std::vector<std::string> Messages(const CTestPlatform& p) {
   std::vector<std::string> out;
@@ -275,6 +291,101 @@ class DialogFilesTest : public QObject {
     Drop(d, {f.folder + "EQ.VQL", f.folder + "notes.txt"});
     QCOMPARE(d.m_EDTEquation->text(), QStringLiteral("x=7"));
     QCOMPARE(d.windowTitle(), QStringLiteral("Calvora - EQ.VQL"));
+    QVERIFY(Messages(f.platform).empty());
+  }
+
+  void aFileDroppedOnAControlOpens() {
+    DialogFixture f;
+    CCalvoraDlg& d = f.Start();
+    f.Write("r08.vql", "x=11");
+    f.Write("other.vql", "x=12");
+    d.m_EDTEquation->setText(QStringLiteral("typed"));
+    DropOn(d, d.m_EDTEquation, {f.folder + "r08.vql"});
+    QCOMPARE(d.m_EDTEquation->text(), QStringLiteral("x=11"));
+    QCOMPARE(d.windowTitle(), QStringLiteral("Calvora - r08.vql"));
+    DropOn(d, d.m_EDTOutput->viewport(), {f.folder + "other.vql"});
+    QCOMPARE(d.m_EDTEquation->text(), QStringLiteral("x=12"));
+    DropOn(d, d.m_BTNSolve, {f.folder + "r08.vql"});
+    QCOMPARE(d.m_EDTEquation->text(), QStringLiteral("x=11"));
+    // A file of another kind dropped on the field is neither opened nor typed in.
+    f.Write("notes.txt", "x=8");
+    DropOn(d, d.m_EDTEquation, {f.folder + "notes.txt"});
+    QCOMPARE(d.m_EDTEquation->text(), QStringLiteral("x=11"));
+    QVERIFY(Messages(f.platform).empty());
+  }
+
+  void anEquationFileKeepsItsBytes_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("Latin-1") << QByteArray("x=\xe4+\xb5*2") << QStringLiteral("x=\u00e4+\u00b5*2");
+    QTest::newRow("UTF-8") << QByteArray("x=\xc3\xa4+1") << QStringLiteral("x=\u00e4+1");
+    QTest::newRow("ASCII") << QByteArray("sin(x)=0.5") << QStringLiteral("sin(x)=0.5");
+  }
+
+  void anEquationFileKeepsItsBytes() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, shown);
+    DialogFixture f;
+    CCalvoraDlg& d = f.Start();
+    f.Write("in.vql", bytes.toStdString());
+    QVERIFY(d.LoadEquationFile(f.folder + "in.vql"));
+    QCOMPARE(d.m_EDTEquation->text(), shown);
+    d.OnCommand(ID_SAVE_EQUATION);
+    QCOMPARE(Read(f.folder + "in.vql"), bytes.toStdString());
+    f.platform.fileAnswers = {f.folder + "copy.vql"};
+    d.OnCommand(ID_SAVE_EQUATION_AS);
+    QCOMPARE(Read(f.folder + "copy.vql"), bytes.toStdString());
+  }
+
+  void aLatin1EquationTakesUtf8OnlyForWhatLatin1CannotHold() {
+    DialogFixture f;
+    CCalvoraDlg& d = f.Start();
+    f.Write("in.vql", "x=\xe4");
+    QVERIFY(d.LoadEquationFile(f.folder + "in.vql"));
+    d.m_EDTEquation->setText(QStringLiteral("x=\u00e4+\u20ac"));  // the euro sign has no Latin-1 byte
+    d.OnCommand(ID_SAVE_EQUATION);
+    QCOMPARE(Read(f.folder + "in.vql"), std::string("x=\xc3\xa4+\xe2\x82\xac"));
+    // A new equation is typed, not loaded: UTF-8.
+    d.OnCommand(ID_NEW_EQUATION);
+    d.m_EDTEquation->setText(QStringLiteral("x=\u00e4"));
+    f.platform.fileAnswers = {f.folder + "new.vql"};
+    d.OnCommand(ID_SAVE_EQUATION);
+    QCOMPARE(Read(f.folder + "new.vql"), std::string("x=\xc3\xa4"));
+  }
+
+  void replacingAFileIsAskedFirst_data() {
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QByteArray>("extension");
+    QTest::newRow("Save result") << int(ID_SAVE_RESULT) << QByteArray("txt");
+    QTest::newRow("Save equation as") << int(ID_SAVE_EQUATION_AS) << QByteArray("vql");
+    QTest::newRow("Save equation without a file") << int(ID_SAVE_EQUATION) << QByteArray("vql");
+  }
+
+  void replacingAFileIsAskedFirst() {
+    QFETCH(int, command);
+    QFETCH(QByteArray, extension);
+    DialogFixture f;
+    CCalvoraDlg& d = f.Start();
+    d.m_EDTEquation->setText(QStringLiteral("2*x=4"));
+    d.OnCommand(IDC_SOLVE);
+    const std::string path = f.folder + "precious." + extension.toStdString();
+    f.Write("precious." + extension.toStdString(), "keep me");
+
+    // No: nothing is written, and the command ends as a cancelled one does.
+    f.platform.fileAnswers = {path};
+    f.platform.replaceAnswers = {false};
+    d.OnCommand(command);
+    QCOMPARE(f.platform.calls.back().kind, std::string("ConfirmReplace"));
+    QCOMPARE(f.platform.calls.back().text, path);
+    QCOMPARE(Read(path), std::string("keep me"));
+    QCOMPARE(d.windowTitle(), QStringLiteral("Calvora"));
+    QVERIFY(d.m_acEquationFile.empty());
+
+    // Yes: the file is replaced.
+    f.platform.fileAnswers = {path};
+    f.platform.replaceAnswers = {true};
+    d.OnCommand(command);
+    QVERIFY(Read(path) != "keep me");
     QVERIFY(Messages(f.platform).empty());
   }
 
