@@ -27,6 +27,7 @@ constexpr int kLogoHeight = 106;
 
 QLabel* CentredLabel(QWidget* parent) {
   auto* l = new QLabel(parent);
+  l->setTextFormat(Qt::PlainText);
   l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   l->setWordWrap(true);
   return l;

@@ -7,6 +7,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +15,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QTextDocument>
+#include <QToolTip>
 #include <QWindow>
 
 #include "storage/locations.h"
@@ -96,11 +99,15 @@ void CCalvoraDlg::CreateTemplate() {
   m_Client = new QWidget(this);
   CreateMenu();
 
-  m_EDTEquation = new CEquationEdit(m_Client);
+  auto* equation = new CEquationEdit(m_Client);
+  connect(equation, &CEquationEdit::filesDropped, this, &CCalvoraDlg::OnDropUrls);
+  m_EDTEquation = equation;
   m_EDTEquation->setGeometry(m_Units.Rect(131, 35, 252, 14));
   m_Controls[IDC_EQUATION] = m_EDTEquation;
 
   m_LBLEquation = new QLabel(QStringLiteral("Equation"), m_Client);
+  // Its text comes from a language file: shown as it stands, never as markup.
+  m_LBLEquation->setTextFormat(Qt::PlainText);
   m_LBLEquation->setGeometry(m_Units.Rect(73, 37, 54, 10));
   m_LBLEquation->setBuddy(m_EDTEquation);
   m_Controls[IDC_LABEL_EQUATION] = m_LBLEquation;
@@ -297,6 +304,18 @@ bool CCalvoraDlg::eventFilter(QObject* watched, QEvent* event) {
       }
     }
   }
+  // A tooltip's text comes from a language file. Qt would take a text that looks
+  // like markup as markup (and load the file an <img> names), so the tip is
+  // shown from its text escaped, as the plain text it is.
+  if (event->type() == QEvent::ToolTip && watched->isWidgetType()) {
+    auto* widget = static_cast<QWidget*>(watched);
+    if (widget->window() == this && !widget->toolTip().isEmpty()) {
+      const auto* help = static_cast<QHelpEvent*>(event);
+      QToolTip::showText(help->globalPos(), Qt::convertFromPlainText(widget->toolTip()), widget, QRect(),
+                         widget->toolTipDuration());
+      return true;
+    }
+  }
   // A size the desktop imposes on the window (its minimum size, say) can reach
   // the window without a resize event for the dialog; the client area is then
   // laid out once that size has settled.
@@ -405,6 +424,7 @@ void CCalvoraDlg::OnClearEquation() {
 
 void CCalvoraDlg::OnNewEquation() {
   m_acEquationFile.clear();
+  m_bEquationLatin1 = false;
   m_EDTEquation->setText(QString());
   m_EDTOutput->ClearText();
   setWindowTitle(QString::fromLatin1(kCaption));
