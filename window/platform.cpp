@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The desktop through Qt: message boxes, file dialogs, opening documents.
+// The desktop through Qt: message boxes, file dialogs, opening documents and links.
 #include "window/platform.h"
 
 #include <QDesktopServices>
@@ -12,6 +12,14 @@
 
 namespace window {
 
+namespace {
+
+bool EndsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+}  // namespace
+
 std::string QtFilterText(const std::string& filter) {
   if (filter.find('|') == std::string::npos) return filter;
   std::string out;
@@ -21,10 +29,16 @@ std::string QtFilterText(const std::string& filter) {
     if (bar1 == std::string::npos || bar1 == pos) break;  // "||" ends the list
     const std::size_t bar2 = filter.find('|', bar1 + 1);
     const std::size_t end = bar2 == std::string::npos ? filter.size() : bar2;
-    std::string patterns = filter.substr(bar1 + 1, end - bar1 - 1);
+    const std::string given = filter.substr(bar1 + 1, end - bar1 - 1);
+    std::string patterns = given;
     for (char& c : patterns) if (c == ';') c = ' ';
+    const std::string description = filter.substr(pos, bar1 - pos);
     if (!out.empty()) out += ";;";
-    out += filter.substr(pos, bar1 - pos) + " (" + patterns + ")";
+    // The usual description names its patterns already: "Textfile (*.txt)".
+    if (EndsWith(description, "(" + patterns + ")") || EndsWith(description, "(" + given + ")"))
+      out += description;
+    else
+      out += description + " (" + patterns + ")";
     if (bar2 == std::string::npos) break;
     pos = bar2 + 1;
   }
@@ -33,43 +47,53 @@ std::string QtFilterText(const std::string& filter) {
 
 void CQtPlatform::MessageBox(QWidget* owner, const std::string& text, const std::string& caption) {
   QMessageBox box(QMessageBox::NoIcon, FromBytes(caption), FromBytes(text), QMessageBox::Ok, owner);
+  // A path or a language text may hold anything, markup included: it is shown,
+  // never interpreted (an <img> in it would make the box read that file).
+  box.setTextFormat(Qt::PlainText);
   box.exec();
 }
-
-namespace {
-
-// The dialogs add the default extension to a name typed without one.
-std::string WithExtension(const QString& chosen, const std::string& defaultExtension) {
-  QString name = chosen;
-  if (!defaultExtension.empty() && QFileInfo(name).suffix().isEmpty())
-    name += "." + QString::fromStdString(defaultExtension);
-  return ToBytes(name);
-}
-
-}  // namespace
 
 bool CQtPlatform::OpenFileDialog(QWidget* owner, const std::string& defaultExtension,
                                  const std::string& filter, std::string& path) {
   const QString chosen =
       QFileDialog::getOpenFileName(owner, QString(), QString(), FromBytes(QtFilterText(filter)));
   if (chosen.isEmpty()) return false;
-  path = WithExtension(chosen, defaultExtension);
+  QString name = chosen;
+  // A name that exists is the file the user means, extension or not.
+  if (!defaultExtension.empty() && !QFileInfo::exists(name) && QFileInfo(name).suffix().isEmpty())
+    name += "." + QString::fromStdString(defaultExtension);
+  path = ToBytes(name);
   return true;
 }
 
 bool CQtPlatform::SaveFileDialog(QWidget* owner, const std::string& defaultExtension,
                                  const std::string& filter, std::string& path) {
-  // No overwrite prompt: the program asks for none.
-  const QString chosen =
-      QFileDialog::getSaveFileName(owner, QString(), QString(), FromBytes(QtFilterText(filter)),
-                                   nullptr, QFileDialog::DontConfirmOverwrite);
-  if (chosen.isEmpty()) return false;
-  path = WithExtension(chosen, defaultExtension);
+  QFileDialog dialog(owner, QString(), QString(), FromBytes(QtFilterText(filter)));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  // The dialog adds the extension itself, so the name it asks about before
+  // replacing a file is the name that is written.
+  dialog.setDefaultSuffix(QString::fromStdString(defaultExtension));
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  const QStringList chosen = dialog.selectedFiles();
+  if (chosen.isEmpty() || chosen.first().isEmpty()) return false;
+  path = ToBytes(chosen.first());
   return true;
 }
 
+QUrl DocumentUrl(const std::string& target) {
+  const QString text = QString::fromStdString(target);
+  if (!text.startsWith(QLatin1Char('/')) && !QFileInfo::exists(text)) {
+    const QUrl url(text, QUrl::StrictMode);
+    // A one-letter scheme would be a drive letter, which no link here uses.
+    if (url.isValid() && url.scheme().size() >= 2) return url;
+  }
+  return QUrl::fromLocalFile(text);
+}
+
 bool CQtPlatform::OpenDocument(const std::string& path) {
-  return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+  return QDesktopServices::openUrl(DocumentUrl(path));
 }
 
 }  // namespace window
