@@ -75,7 +75,7 @@ void SolveAndRepaint(benchmark::State& state) {
 void RewriteWholeText(benchmark::State& state) {
   const int blocks = static_cast<int>(state.range(0));
   Window w(blocks + 1);
-  const std::string piece = w.Pane().Text().substr(0, w.Pane().TextLength() / (blocks + 1));
+  const std::string piece = w.Pane().Text().substr(0, w.Pane().TextLength() / static_cast<std::size_t>(blocks + 1));
   w.Pane().SetText(w.Pane().Text().substr(0, w.Pane().TextLength() - piece.size()));
   for (auto _ : state) {
     w.Pane().SetText(w.Pane().Text() + piece);

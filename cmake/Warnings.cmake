@@ -3,4 +3,4 @@
 add_library(calvora_options INTERFACE)
 target_compile_features(calvora_options INTERFACE cxx_std_20)
 target_compile_options(calvora_options INTERFACE
-  $<$<CXX_COMPILER_ID:GNU,Clang>:-Wall -Wextra -Wshadow -Wpedantic>)
+  $<$<CXX_COMPILER_ID:GNU,Clang>:-Wall -Wextra -Wshadow -Wpedantic -Wconversion -Wsign-conversion>)

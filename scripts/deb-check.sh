@@ -16,6 +16,8 @@ chroot=$work/root
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCALVORA_BUILD_TESTS=OFF -DCALVORA_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build" >/dev/null
+# A package left by an earlier run (of an older version) must not be taken for the new one.
+rm -f "$build"/calvora_*.deb
 (cd "$build" && cpack -G DEB >/dev/null)
 deb=$(ls "$build"/calvora_*.deb)
 dpkg-deb --field "$deb" Package Version Depends Recommends
@@ -41,8 +43,9 @@ chroot "$chroot" su tester -c '
   cd ~
   echo "== calvora-cli 2*x=4";            calvora-cli "2*x=4"
   echo "== calvora-cli --language Deutsch x="; calvora-cli --language Deutsch "x=" || echo "(exit $?)"
-  echo "== calvora offscreen";            QT_QPA_PLATFORM=offscreen CALVORA_QUIT_AFTER_START=1 timeout 60 calvora
-  echo "window exit status $?"
+  echo "== calvora offscreen";            status=0
+  QT_QPA_PLATFORM=offscreen CALVORA_QUIT_AFTER_START=1 timeout 60 calvora || status=$?
+  echo "window exit status $status"; [ "$status" -eq 0 ]
   echo "== manual page";                  ls /usr/share/man/man1/calvora-cli.1.gz'
 # With the desktop's databases present, .vql files map to the type and the type to the entry.
 chroot "$chroot" sh -c "export DEBIAN_FRONTEND=noninteractive

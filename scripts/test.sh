@@ -22,9 +22,8 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 echo "== thread sanitizer: engines solving in parallel =="
 # Only the engine tests are built, and only the thread test runs: it is the one
 # that uses threads, and the rest of the suite runs in the builds above.
-cmake -S "$root" -B "$out/tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCALVORA_TSAN=ON \
-  -DCALVORA_BUILD_GUI=OFF -DCALVORA_BUILD_BENCH=OFF >/dev/null
-cmake --build "$out/tsan" --target engine_tests
+"$root/scripts/build.sh" --target engine_tests "$out/tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCALVORA_TSAN=ON \
+  -DCALVORA_BUILD_GUI=OFF -DCALVORA_BUILD_BENCH=OFF
 TSAN_OPTIONS=halt_on_error=1 "$out/tsan/bin/engine_tests" --gtest_filter='Threads.*'
 
 echo "== fuzz targets: replay of the kept inputs, then a short run of each =="

@@ -11,7 +11,7 @@ bool IsValidUtf8(const char* bytes, std::size_t n) {
   std::size_t i = 0;
   while (i < n) {
     const unsigned char c = p[i];
-    int follow = 0;
+    std::size_t follow = 0;
     unsigned int cp = 0;
     if (c < 0x80) {
       ++i;
@@ -26,7 +26,7 @@ bool IsValidUtf8(const char* bytes, std::size_t n) {
       return false;
     }
     if (i + follow >= n) return false;  // the sequence is cut off
-    for (int k = 1; k <= follow; ++k) {
+    for (std::size_t k = 1; k <= follow; ++k) {
       if ((p[i + k] & 0xC0) != 0x80) return false;
       cp = (cp << 6) | (p[i + k] & 0x3F);
     }

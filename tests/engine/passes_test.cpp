@@ -16,7 +16,8 @@ namespace {
 // Renders a piece string readably: function codes by name, slots as \xNN.
 std::string Show(const std::string& pieces) {
   std::string out;
-  for (unsigned char p : pieces) {
+  for (const char c : pieces) {
+    const auto p = static_cast<unsigned char>(c);
     if (p >= 0x80) {
       char hex[8];
       std::snprintf(hex, sizeof hex, "\\x%02x", p);

@@ -136,7 +136,7 @@ TEST(SolveProcedure, GrowthBeyondTheLimitIsError25) {
   const std::string letters = "abcdefghijklmnopqrstuvwyz";
   for (const int terms : {60, 100}) {
     std::string coefficient;
-    for (int i = 0; i < terms; ++i) coefficient += std::string(i ? "+" : "") + letters[i % letters.size()];
+    for (int i = 0; i < terms; ++i) coefficient += std::string(i ? "+" : "") + letters[static_cast<std::size_t>(i) % letters.size()];
     const std::string equation = "(" + coefficient + ")*x^2+x=1";
     ASSERT_LE(equation.size(), 255u);
     const SolveResult r = SolveText(equation);

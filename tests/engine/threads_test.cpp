@@ -55,25 +55,25 @@ TEST(Threads, EnginesInParallelMatchOneEngineAlone) {
 
   // Each thread walks the list from its own starting point, so different
   // equations run side by side; all start together.
-  constexpr int kThreads = 4;
+  constexpr std::size_t kThreads = 4;
   std::vector<std::vector<Result>> got(kThreads, std::vector<Result>(equations.size()));
   std::latch start(kThreads);
   std::vector<std::thread> threads;
-  for (int t = 0; t < kThreads; ++t) {
+  for (std::size_t t = 0; t < kThreads; ++t) {
     threads.emplace_back([&, t] {
       auto eng = std::make_unique<CEquationEngine>();
       std::vector<char> buffer(kOutputRoom);
       start.arrive_and_wait();
       const std::size_t n = equations.size();
       for (std::size_t k = 0; k < n; ++k) {
-        const std::size_t i = (k + static_cast<std::size_t>(t) * n / kThreads) % n;
+        const std::size_t i = (k + t * n / kThreads) % n;
         got[t][i] = SolveOne(*eng, equations[i], buffer);
       }
     });
   }
   for (std::thread& th : threads) th.join();
 
-  for (int t = 0; t < kThreads; ++t) {
+  for (std::size_t t = 0; t < kThreads; ++t) {
     for (std::size_t i = 0; i < equations.size(); ++i) {
       EXPECT_EQ(got[t][i].code, alone[i].code) << "thread " << t << ": " << equations[i];
       EXPECT_EQ(got[t][i].output, alone[i].output) << "thread " << t << ": " << equations[i];
@@ -84,7 +84,7 @@ TEST(Threads, EnginesInParallelMatchOneEngineAlone) {
 // The message table is the object's too: a text installed in one engine is
 // used by that engine only, even while the other solves at the same time.
 TEST(Threads, InstalledMessagesStayWithTheirEngine) {
-  constexpr int kRounds = 200;
+  constexpr std::size_t kRounds = 200;
   std::vector<std::string> german(kRounds), english(kRounds);
   std::latch start(2);
   std::thread a([&] {
@@ -92,17 +92,17 @@ TEST(Threads, InstalledMessagesStayWithTheirEngine) {
     eng.SetMessage(22, "%sFEHLER 22: Kein '='.\r\n");
     std::vector<char> buffer(kOutputRoom);
     start.arrive_and_wait();
-    for (int i = 0; i < kRounds; ++i) german[i] = SolveOne(eng, "x", buffer).output;
+    for (std::size_t i = 0; i < kRounds; ++i) german[i] = SolveOne(eng, "x", buffer).output;
   });
   std::thread b([&] {
     CEquationEngine eng;
     std::vector<char> buffer(kOutputRoom);
     start.arrive_and_wait();
-    for (int i = 0; i < kRounds; ++i) english[i] = SolveOne(eng, "x", buffer).output;
+    for (std::size_t i = 0; i < kRounds; ++i) english[i] = SolveOne(eng, "x", buffer).output;
   });
   a.join();
   b.join();
-  for (int i = 0; i < kRounds; ++i) {
+  for (std::size_t i = 0; i < kRounds; ++i) {
     EXPECT_EQ(german[i], "FEHLER 22: Kein '='.\r\n");
     EXPECT_EQ(english[i], "ERROR 22: Equation contains no '='.\r\n");
   }

@@ -23,7 +23,7 @@ bool IsUtf8(const std::string& s) {
     auto c = static_cast<unsigned char>(s[i]);
     int n = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
     if (n < 0 || i + static_cast<std::size_t>(n) >= s.size()) return false;
-    std::uint32_t cp = n == 0 ? c : c & (0x3F >> n);
+    std::uint32_t cp = n == 0 ? c : c & (0x3Fu >> n);
     for (int k = 1; k <= n; ++k) {
       auto d = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
       if ((d >> 6) != 2) return false;

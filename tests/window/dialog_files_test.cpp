@@ -207,7 +207,7 @@ class DialogFilesTest : public QObject {
       files.push_back(f.folder + "eq" + std::to_string(i) + ".vql");
       Put(files.back(), "x=" + std::to_string(i));
     }
-    for (int i = 0; i < 15; ++i) QVERIFY(d.LoadEquationFile(files[i]));
+    for (std::size_t i = 0; i < 15; ++i) QVERIFY(d.LoadEquationFile(files[i]));
     Paths newestFirst(files.rbegin() + 1, files.rend());
     QVERIFY(Entries(d) == newestFirst);
     for (int p = 0; p < 15; ++p)

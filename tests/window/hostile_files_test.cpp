@@ -173,7 +173,7 @@ class HostileFilesTest : public QObject {
     std::string settings;
     std::vector<std::string> want;
     for (int i = 0; i < 100000; ++i) {
-      const std::string path = i % 2 ? f.folder + "gone" + std::to_string(i) + ".vql" : files[(i / 2) % 3];
+      const std::string path = i % 2 ? f.folder + "gone" + std::to_string(i) + ".vql" : files[static_cast<std::size_t>(i / 2) % files.size()];
       settings += "Recent=\"" + path + "\"\r\n";
       if (i % 2) continue;
       // Appended at the bottom, an entry already listed moves there.

@@ -206,9 +206,9 @@ class PaneTest : public QObject {
     QVERIFY(shown.contains(QStringLiteral("[\u00e4 sqr 9]")));
     const std::string classes = Classes(appended);
     const int exp = static_cast<int>(shown.indexOf(QStringLiteral("exp(2)")));
-    QCOMPARE(classes.substr(exp, 6), std::string("______"));
+    QCOMPARE(classes.substr(static_cast<std::size_t>(exp), 6), std::string("______"));
     const int tan = static_cast<int>(shown.indexOf(QStringLiteral("tan 4")));
-    QCOMPARE(classes.substr(tan, 5), std::string("kkk_n"));
+    QCOMPARE(classes.substr(static_cast<std::size_t>(tan), 5), std::string("kkk_n"));
   }
 
   void CountsAndSelectsInBytes() {
