@@ -12,7 +12,7 @@
 
 #include "window/calvora_dlg.h"
 #include "window/syn_script_edit.h"
-#include "window/test_platform.h"
+#include "tests/support/test_platform.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "storage/locations.h"
 #include "window/click_edit.h"
-#include "window/test_platform.h"
+#include "tests/support/test_platform.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "window/calvora_dlg.h"
-#include "window/test_platform.h"
+#include "tests/support/test_platform.h"
 
 namespace window {
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // A desktop for tests: records every request and answers from a script.
-#include "window/test_platform.h"
+#include "tests/support/test_platform.h"
 
 #include "storage/locations.h"
 
