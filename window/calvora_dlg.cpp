@@ -36,8 +36,6 @@ namespace {
 
 constexpr std::uint32_t kCtrl = Qt::ControlModifier;
 constexpr const char kCaption[] = "Calvora";
-// The output pane's keywords: the engine's sixteen function names.
-constexpr const char kKeywords[] = " cos sin tan exp sqr log lgt asn acs atn hsn hcs htn ahs ahc aht ";
 
 // The dialog template's font.
 QFont TemplateFont() {
@@ -274,10 +272,7 @@ bool CCalvoraDlg::OnInitDialog() {
   // 13. The settings of the last run.
   LoadSettings();
   // 14. The output pane.
-  m_EDTOutput->InitFormat();
-  m_EDTOutput->SetKeywords(kKeywords);
-  m_EDTOutput->SetStringQuotes(std::string());
-  m_EDTOutput->SetCommentMarks("[", "]");
+  ConfigureSolutionPane(*m_EDTOutput);
   // 15. An equation file named on the command line.
   if (m_Startup.arguments.size() >= 2) LoadEquationFile(m_Startup.arguments[1]);
   // 16. The focus goes to the equation field.

@@ -108,6 +108,13 @@ void CSynScriptEdit::InitFormat() {
   ColourAll();
 }
 
+void ConfigureSolutionPane(CSynScriptEdit& pane) {
+  pane.InitFormat();
+  pane.SetKeywords(" cos sin tan exp sqr log lgt asn acs atn hsn hcs htn ahs ahc aht ");
+  pane.SetStringQuotes(std::string());
+  pane.SetCommentMarks("[", "]");
+}
+
 void CSynScriptEdit::SetKeywords(const std::string& keywords) {
   m_Rules.keywords += keywords;
   m_Rules.Fold();

@@ -112,4 +112,8 @@ class CSynScriptEdit : public QPlainTextEdit {
   ScanState m_ScanEnd;  // what the scan of the whole text left open
 };
 
+// Sets `pane` up as the main window's solution pane: InitFormat, the engine's
+// sixteen function names as keywords, no string tokens, comments from "[" to "]".
+void ConfigureSolutionPane(CSynScriptEdit& pane);
+
 }  // namespace window

@@ -7,21 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "engine/pieces.h"
 #include "window/syn_scanner.h"
 #include "window/syn_script_edit.h"
 
 namespace window {
 namespace {
 
-constexpr const char kKeywords[] = " cos sin tan exp sqr log lgt asn acs atn hsn hcs htn ahs ahc aht ";
-
+// The scanner's rules as the main window's solution pane has them.
 ScanRules PaneRules() {
-  ScanRules rules;
-  rules.keywords = kKeywords;
-  rules.Fold();
-  rules.commentOpen = "[";
-  rules.commentClose = "]";
-  return rules;
+  CSynScriptEdit pane;
+  ConfigureSolutionPane(pane);
+  return pane.Rules();
 }
 
 // Tokens as "K0+3 N7+5": kind letter, begin, length.
@@ -61,13 +58,6 @@ std::string Classes(const CSynScriptEdit& pane) {
     if (b.next().isValid()) out += '|';
   }
   return out;
-}
-
-void ConfigureLikeTheDialog(CSynScriptEdit& pane) {
-  pane.InitFormat();
-  pane.SetKeywords(kKeywords);
-  pane.SetStringQuotes(std::string());
-  pane.SetCommentMarks("[", "]");
 }
 
 }  // namespace
@@ -158,14 +148,31 @@ class PaneTest : public QObject {
     QFETCH(QString, text);
     QFETCH(QString, classes);
     CSynScriptEdit pane;
-    ConfigureLikeTheDialog(pane);
+    ConfigureSolutionPane(pane);
     pane.SetText(text.toStdString());
     QCOMPARE(QString::fromStdString(Classes(pane)), classes);
   }
 
+  // The keywords are the engine's function names: all sixteen and nothing else.
+  void KeywordsAreTheEngineFunctions() {
+    std::string names, classes;
+    for (const char* p = engine::kFunctionLookup; *p != 0; p += 4) {
+      names += std::string(p + 1, 3) + ' ';
+      classes += "kkk_";
+    }
+    QCOMPARE(classes.size(), std::size_t{16 * 4});
+    CSynScriptEdit pane;
+    ConfigureSolutionPane(pane);
+    pane.SetText(names);
+    QCOMPARE(Classes(pane), classes);
+    std::size_t blanks = 0;
+    for (char c : pane.Rules().keywords) blanks += c == ' ';
+    QCOMPARE(blanks, std::size_t{17});  // one before each of the sixteen and one after the last
+  }
+
   void FixesTheCaseOfKeywordsInTheText() {
     CSynScriptEdit pane;
-    ConfigureLikeTheDialog(pane);
+    ConfigureSolutionPane(pane);
     pane.SetText("SIN(x)+Cos(1)=LGT\r\n");
     QCOMPARE(pane.Text(), std::string("sin(x)+cos(1)=lgt\r\n"));
     QCOMPARE(pane.toPlainText(), QStringLiteral("sin(x)+cos(1)=lgt\n"));
@@ -183,7 +190,7 @@ class PaneTest : public QObject {
         "\r\nhsn(1e-3)\r\n",
     };
     CSynScriptEdit appended;
-    ConfigureLikeTheDialog(appended);
+    ConfigureSolutionPane(appended);
     std::string bytes;
     for (const std::string& p : pieces) {
       appended.AppendText(p);
@@ -195,7 +202,7 @@ class PaneTest : public QObject {
     QCOMPARE(appended.Text(), bytes);
 
     CSynScriptEdit recoloured;
-    ConfigureLikeTheDialog(recoloured);
+    ConfigureSolutionPane(recoloured);
     for (const std::string& p : pieces) recoloured.AppendText(p);
     recoloured.ColourAll();
     QCOMPARE(appended.toPlainText(), recoloured.toPlainText());
@@ -213,7 +220,7 @@ class PaneTest : public QObject {
 
   void CountsAndSelectsInBytes() {
     CSynScriptEdit pane;
-    ConfigureLikeTheDialog(pane);
+    ConfigureSolutionPane(pane);
     pane.AppendText("\r\nab\r\n");
     pane.AppendText("\r\n\xc3\xa4" "1\r\n");  // UTF-8
     pane.AppendText("\r\n\xe4" "2\r\n");      // Latin-1
@@ -243,7 +250,7 @@ class PaneTest : public QObject {
 
   void ClearingLeavesNothingToColour() {
     CSynScriptEdit pane;
-    ConfigureLikeTheDialog(pane);
+    ConfigureSolutionPane(pane);
     pane.AppendText("\r\nsin(1)\r\n");
     pane.ClearText();
     QVERIFY(pane.Text().empty());
