@@ -57,10 +57,7 @@ int CEquationEngine::Solve(const char* text, char* output, std::size_t capacity)
 
   const int syntax = CheckSyntax(st, text ? text : "");
   if (syntax != 0) return syntax;
-  if (!Tokenise(st)) {
-    AppendError(st, 27);
-    return 27;
-  }
+  if (!Tokenise(st)) return Fail(st, Error::kOverflow);
 
   return SolveProcedure(st);
 }

@@ -198,6 +198,9 @@ void AppendMessage(WorkingState& st, int number, const MessageArg* args, int cou
   AppendLiteral(st.out, t, t + std::strlen(t), false);
 }
 
-void AppendError(WorkingState& st, int number) { AppendMessage(st, number, nullptr, 0); }
+int Fail(WorkingState& st, Error e, std::initializer_list<MessageArg> args) {
+  AppendMessage(st, Number(e), args.begin(), static_cast<int>(args.size()));
+  return Number(e);
+}
 
 }  // namespace engine

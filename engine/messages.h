@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstddef>
+#include <initializer_list>
 
+#include "engine/errors.h"
 #include "engine/state.h"
 
 namespace engine {
@@ -44,7 +46,8 @@ inline MessageArg LettersArg(const char* s) { return {MessageArg::kLetters, 0, 0
 // output as its first argument would give, but without copying the output.
 void AppendMessage(WorkingState& st, int number, const MessageArg* args, int count);
 
-// Appends the message of an error that takes no arguments (2, 3, 20..23, 25..33).
-void AppendError(WorkingState& st, int number);
+// Reports an error: appends its message with its arguments and returns its
+// number, which the solve then returns. Every error is reported through here.
+int Fail(WorkingState& st, Error e, std::initializer_list<MessageArg> args = {});
 
 }  // namespace engine

@@ -11,27 +11,29 @@
 namespace engine {
 namespace {
 
-// What changed the equation in one cycle; a special step's code is also the
+// What changed the equation in one cycle. A special step's change is also the
 // solve mode it switches to.
-enum ChangeCode : int {
+enum class Change : int {
   kNothing = 0,
   kOrdinary = 1,  // evaluation, a rule, the side swap, an inversion, the letter step
-  kDivisor = 2,
-  kFunction = 3,
-  kExpansion = 4,
-  kOperand = 5,
-  kNumeric = 6,
+  kDivisorStep = 2,
+  kFunctionStep = 3,
+  kExpansionStep = 4,
+  kOperandStep = 5,
+  kNumericStep = 6,
 };
 
-// Solve mode 1 lets every step run; modes 2..6 name the special step that
-// last changed the equation; mode 0 ends the procedure.
-constexpr int kModeEnd = 0;
-constexpr int kModeAll = 1;
-
-int Fail(WorkingState& st, int number) {
-  AppendError(st, number);
-  return number;
-}
+// Which steps a cycle may run: every step, or besides the ordinary ones only
+// the special step that changed the equation last; kEnd ends the procedure.
+enum class Mode : int {
+  kEnd = 0,
+  kAll = 1,
+  kDivisorStep = 2,
+  kFunctionStep = 3,
+  kExpansionStep = 4,
+  kOperandStep = 5,
+  kNumericStep = 6,
+};
 
 // The check point before every normalisation: a string longer than the engine
 // allows, or an operation that found no room in its buffer, is error 25.
@@ -61,17 +63,17 @@ int Normalise(WorkingState& st, Piece letter, bool printFirst) {
   Piece* s = st.Pieces();
   Piece* l = st.Levels();
   for (;;) {
-    if (TooLong(st)) return Fail(st, 25);
-    if (!ComputeLevels(s, l)) return Fail(st, 26);
+    if (TooLong(st)) return Fail(st, Error::kTooLong);
+    if (!ComputeLevels(s, l)) return Fail(st, Error::kTooDeep);
     if (printFirst) {
       printFirst = false;
-      if (!PrintEquation(st, s, l, st.main)) return Fail(st, 33);
+      if (!PrintEquation(st, s, l, st.main)) return Fail(st, Error::kTooManyLines);
     }
     while (TidyStep(st, s, l)) {
-      if (st.overflow) return Fail(st, 25);
-      if (!ComputeLevels(s, l)) return Fail(st, 26);
+      if (st.overflow) return Fail(st, Error::kTooLong);
+      if (!ComputeLevels(s, l)) return Fail(st, Error::kTooDeep);
     }
-    if (st.overflow) return Fail(st, 25);
+    if (st.overflow) return Fail(st, Error::kTooLong);
     if (!OrderStep(st, s, l, letter, st.scratch) && !st.overflow) return 0;
   }
 }
@@ -304,96 +306,195 @@ bool HasOtherLetter(const Piece* s) {
   return false;
 }
 
+// ---------------------------------------------------------------------------
+// The solve cycle
+//
+// One cycle tries the steps below in this order. A step that finds something
+// to change makes one change, and every later step of the cycle sees that
+// something has changed and passes; the cycle then normalises and prints.
+//
+//   1. Evaluation          fold numbers (an error here ends the solve)
+//   2. Simplification      the simplification table, when x occurs twice or more
+//   3. Completion          the completion table, when x occurs exactly twice
+//   4. Side swap           when the left side holds no x
+//   5. Single-x inversion  when x occurs once; unless x then stands alone on the
+//                          left, the cycle ends here
+//   6. Letter step         the other letters, once x is isolated or gone; with
+//                          x occurring at most once the cycle ends here
+//   7. Divisor step        a special step, in mode all or divisor
+//   8. Function step       a special step, in mode all or function
+//   9. Expansion step      the expansion table, in mode all
+//  10. Operand step        in mode operand, or in mode all when nothing expanded
+//  11. Numeric step        the fixed-point iteration, in mode all or numeric
+//  12. End                 after a change: normalise and print one line; then
+//                          the next mode
+//
+// The counts the steps test (x count, '=' position, length) are taken at the
+// start of the cycle and not updated by its changes.
+
+// The values of the procedure: those noted at the start of each cycle, and
+// the mode and the letter step's current letter, which survive from cycle to
+// cycle.
+struct Cycle {
+  int xCount = 0;
+  int equals = 0;
+  int length = 0;
+  Change change = Change::kNothing;
+  bool ended = false;  // the steps after the current one do not run in this cycle
+  Mode mode = Mode::kAll;
+  int letter = 'a';
+
+  void Begin(const Piece* s) {
+    xCount = CountPiece(s, 'x');
+    equals = FindChar(s, '=');
+    length = PieceLength(s);
+    change = Change::kNothing;
+    ended = false;
+  }
+  bool Unchanged() const { return change == Change::kNothing; }
+  bool In(Mode special) const { return mode == Mode::kAll || mode == special; }
+};
+
+// A step returns 0, or the number of the error that ends the solve.
+using Step = int (*)(WorkingState& st, Cycle& c);
+
+int Evaluation(WorkingState& st, Cycle& c) {
+  const int result = EvaluateStep(st, st.Pieces(), st.Levels(), st.main);
+  if (const Error e = EvaluationError(result); e != Error::kNone) return Fail(st, e);
+  if (result == kEvalChanged) c.change = Change::kOrdinary;
+  return 0;
+}
+
+int Simplification(WorkingState& st, Cycle& c) {
+  if (c.xCount >= 2 && c.Unchanged() && TryRuleTable(st, st.simplification, 'x', false))
+    c.change = Change::kOrdinary;
+  return 0;
+}
+
+int Completion(WorkingState& st, Cycle& c) {
+  if (c.xCount == 2 && c.Unchanged() && TryRuleTable(st, st.completion, 'x', false))
+    c.change = Change::kOrdinary;
+  return 0;
+}
+
+int SideSwap(WorkingState& st, Cycle& c) {
+  if (c.xCount < 1 || !c.Unchanged()) return 0;
+  const Piece* s = st.Pieces();
+  for (int i = 0; i < c.equals; ++i)
+    if (s[i] == 'x') return 0;
+  SwapSides(st, c.equals);
+  c.change = Change::kOrdinary;
+  return 0;
+}
+
+bool Isolated(const Piece* s) { return s[0] == 'x' && s[1] == '='; }
+
+int SingleXInversion(WorkingState& st, Cycle& c) {
+  if (c.xCount != 1) return 0;
+  Piece* s = st.Pieces();
+  const Piece* l = st.Levels();
+  if (c.Unchanged()) {
+    const int m = LowestLevel(l, 0, c.equals);
+    if (m < kind::kOperand) {
+      InvertStep(st, s, l, InversionPosition(s, l, c.equals, m), st.scratch);
+      c.change = Change::kOrdinary;
+    }
+  }
+  if (!Isolated(s)) c.ended = true;
+  return 0;
+}
+
+// Simplifies in the other letters, one letter after the other; a letter in
+// which a rule applied stays the current letter for the next cycle.
+int LetterStep(WorkingState& st, Cycle& c) {
+  Piece* s = st.Pieces();
+  if (c.Unchanged() && (c.xCount == 0 || (c.xCount == 1 && Isolated(s)))) {
+    for (; c.letter <= 'z'; c.letter = c.letter + 1 == 'x' ? c.letter + 2 : c.letter + 1) {
+      const Piece letter = static_cast<Piece>(c.letter);
+      if (FindChar(s, letter) < 0) continue;
+      if (int e = Normalise(st, letter, false)) return e;
+      if (TryRuleTable(st, st.simplification, letter, true)) {
+        c.change = Change::kOrdinary;
+        break;
+      }
+    }
+  }
+  if (c.xCount <= 1) c.ended = true;
+  return 0;
+}
+
+int Divisor(WorkingState& st, Cycle& c) {
+  if (c.xCount >= 2 && c.In(Mode::kDivisorStep) && c.Unchanged() && DivisorStep(st, c.equals, c.length))
+    c.change = Change::kDivisorStep;
+  return 0;
+}
+
+int Function(WorkingState& st, Cycle& c) {
+  if (c.xCount >= 2 && c.In(Mode::kFunctionStep) && c.Unchanged() && FunctionStep(st, c.equals, c.length))
+    c.change = Change::kFunctionStep;
+  return 0;
+}
+
+int Expansion(WorkingState& st, Cycle& c) {
+  if (c.mode == Mode::kAll && c.Unchanged() && TryRuleTable(st, st.expansion, 'x', false))
+    c.change = Change::kExpansionStep;
+  return 0;
+}
+
+// In mode all, an expansion that applied has changed the equation, so the
+// operand step passes; there is no other reason to pass in that mode.
+int Operand(WorkingState& st, Cycle& c) {
+  if (c.In(Mode::kOperandStep) && c.Unchanged() && OperandStep(st, c.equals, c.length))
+    c.change = Change::kOperandStep;
+  return 0;
+}
+
+int Numeric(WorkingState& st, Cycle& c) {
+  if (c.xCount >= 2 && c.In(Mode::kNumericStep) && c.Unchanged() && !HasOtherLetter(st.Pieces()) &&
+      NumericStep(st))
+    c.change = Change::kNumericStep;
+  return 0;
+}
+
+// After a change the equation is normalised and printed; a special step's
+// change switches to its mode, a cycle without change returns from a special
+// mode to mode all and ends the procedure in mode all.
+int EndOfCycle(WorkingState& st, Cycle& c) {
+  if (!c.Unchanged()) {
+    if (int e = Normalise(st, 'x', false)) return e;
+    if (!PrintEquation(st, st.Pieces(), st.Levels(), st.main)) return Fail(st, Error::kTooManyLines);
+  } else if (st.overflow) {
+    return Fail(st, Error::kTooLong);
+  }
+  if (c.change >= Change::kDivisorStep) c.mode = static_cast<Mode>(c.change);
+  else if (c.Unchanged()) c.mode = c.mode == Mode::kAll ? Mode::kEnd : Mode::kAll;
+  return 0;
+}
+
+// The steps of one cycle, in their order.
+constexpr Step kSolveCycle[] = {
+    Evaluation, Simplification, Completion, SideSwap, SingleXInversion, LetterStep,
+    Divisor,    Function,       Expansion,  Operand,  Numeric,
+};
+
 }  // namespace
 
 int SolveProcedure(WorkingState& st) {
   Piece* s = st.Pieces();
   Piece* l = st.Levels();
 
+  // The first line shows the equation as tokenised, before any normalisation.
   if (int e = Normalise(st, 'x', true)) return e;
-  int mode = kModeAll;
-  int letter = 'a';
 
-  while (mode != kModeEnd) {
-    if (!ComputeLevels(s, l)) return Fail(st, 26);
-    const int xCount = CountPiece(s, 'x');
-    const int equals = FindChar(s, '=');
-    const int length = PieceLength(s);
-    int change = kNothing;
-
-    const int evaluation = EvaluateStep(st, s, l, st.main);
-    if (evaluation >= kEvalOverflow) return Fail(st, 25 + evaluation);
-    if (evaluation == kEvalChanged) change = kOrdinary;
-
-    if (xCount >= 2 && change == kNothing && TryRuleTable(st, st.simplification, 'x', false))
-      change = kOrdinary;
-    if (xCount == 2 && change == kNothing && TryRuleTable(st, st.completion, 'x', false)) change = kOrdinary;
-
-    if (xCount >= 1 && change == kNothing) {
-      bool leftHasX = false;
-      for (int i = 0; i < equals; ++i) leftHasX |= s[i] == 'x';
-      if (!leftHasX) {
-        SwapSides(st, equals);
-        change = kOrdinary;
-      }
+  Cycle c;
+  while (c.mode != Mode::kEnd) {
+    if (!ComputeLevels(s, l)) return Fail(st, Error::kTooDeep);
+    c.Begin(s);
+    for (const Step step : kSolveCycle) {
+      if (int e = step(st, c)) return e;
+      if (c.ended) break;
     }
-
-    bool toEnd = false;
-    if (xCount == 1) {
-      if (change == kNothing) {
-        const int m = LowestLevel(l, 0, equals);
-        if (m < kind::kOperand) {
-          InvertStep(st, s, l, InversionPosition(s, l, equals, m), st.scratch);
-          change = kOrdinary;
-        }
-      }
-      if (!(s[0] == 'x' && s[1] == '=')) toEnd = true;
-    }
-
-    if (!toEnd && change == kNothing && (xCount == 0 || (xCount == 1 && s[0] == 'x' && s[1] == '='))) {
-      while (letter <= 'z') {
-        if (FindChar(s, static_cast<Piece>(letter)) >= 0) {
-          if (int e = Normalise(st, static_cast<Piece>(letter), false)) return e;
-          if (TryRuleTable(st, st.simplification, static_cast<Piece>(letter), true)) {
-            change = kOrdinary;
-            break;
-          }
-        }
-        ++letter;
-        if (letter == 'x') ++letter;
-      }
-    }
-    if (xCount <= 1) toEnd = true;
-
-    if (!toEnd && xCount >= 2 && (mode == kModeAll || mode == kDivisor) && change == kNothing &&
-        DivisorStep(st, equals, length))
-      change = kDivisor;
-    if (!toEnd && xCount >= 2 && (mode == kModeAll || mode == kFunction) && change == kNothing &&
-        FunctionStep(st, equals, length))
-      change = kFunction;
-    if (!toEnd && change == kNothing) {
-      bool expanded = false;
-      if (mode == kModeAll) {
-        expanded = TryRuleTable(st, st.expansion, 'x', false);
-        if (expanded) change = kExpansion;
-      }
-      if (change == kNothing && (mode == kOperand || (mode == kModeAll && !expanded)) &&
-          OperandStep(st, equals, length))
-        change = kOperand;
-    }
-    if (!toEnd && xCount >= 2 && (mode == kModeAll || mode == kNumeric) && change == kNothing &&
-        !HasOtherLetter(s) && NumericStep(st))
-      change = kNumeric;
-
-    if (change != kNothing) {
-      if (int e = Normalise(st, 'x', false)) return e;
-      if (!PrintEquation(st, s, l, st.main)) return Fail(st, 33);
-    } else if (st.overflow) {
-      return Fail(st, 25);
-    }
-
-    if (change >= kDivisor) mode = change;
-    else if (change == kNothing) mode = mode >= kDivisor ? kModeAll : kModeEnd;
+    if (int e = EndOfCycle(st, c)) return e;
   }
   return 0;
 }

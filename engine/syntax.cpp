@@ -28,23 +28,6 @@ bool IsFunctionName(const char* name) {
   return false;
 }
 
-int Fail(WorkingState& st, int number) {
-  AppendError(st, number);
-  return number;
-}
-
-int Fail(WorkingState& st, int number, int position) {
-  const MessageArg args[] = {NumberArg(position)};
-  AppendMessage(st, number, args, 1);
-  return number;
-}
-
-int Fail(WorkingState& st, int number, int position, char c) {
-  const MessageArg args[] = {NumberArg(position), CharArg(c)};
-  AppendMessage(st, number, args, 2);
-  return number;
-}
-
 }  // namespace
 
 int CheckSyntax(WorkingState& st, const char* text) {
@@ -56,8 +39,8 @@ int CheckSyntax(WorkingState& st, const char* text) {
   std::memcpy(s, text, length);
   s[length] = 0;
 
-  if (length == 0) return Fail(st, 2);
-  if (length > static_cast<std::size_t>(kMaxPieces)) return Fail(st, 3);
+  if (length == 0) return Fail(st, Error::kEmpty);
+  if (length > static_cast<std::size_t>(kMaxPieces)) return Fail(st, Error::kTooManyCharacters);
 
   unsigned char open = 0;  // brackets opened and not yet closed
   for (int i = 0; s[i] != 0; ++i) {
@@ -65,63 +48,56 @@ int CheckSyntax(WorkingState& st, const char* text) {
     char n = s[i + 1];
 
     if (i == 0 && !IsOperandStart(c)) {
-      const MessageArg args[] = {CharArg(c)};
-      AppendMessage(st, 4, args, 1);
-      return 4;
+      return Fail(st, Error::kWrongFirst, {CharArg(c)});
     }
     if (c == '(') {
       ++open;
-      if (n == 0) return Fail(st, 5, i + 1);
-      if (!IsOperandStart(n)) return Fail(st, 6, i + 1, n);
+      if (n == 0) return Fail(st, Error::kNothingAfterOpen, {NumberArg(i + 1)});
+      if (!IsOperandStart(n)) return Fail(st, Error::kIllegalAfterOpen, {NumberArg(i + 1), CharArg(n)});
     }
     if (c == ')') {
-      if (open == 0) return Fail(st, 7, i);
+      if (open == 0) return Fail(st, Error::kUnopenedClose, {NumberArg(i)});
       --open;
-      if (n != 0 && !IsCloserFollower(n)) return Fail(st, 8, i + 1, n);
+      if (n != 0 && !IsCloserFollower(n)) return Fail(st, Error::kIllegalAfterClose, {NumberArg(i + 1), CharArg(n)});
     }
     if (IsOperator(c)) {
-      if (n == 0) return Fail(st, 9, i + 1, c);
-      if (!IsOperandStart(n)) {
-        const MessageArg args[] = {NumberArg(i + 1), CharArg(c), CharArg(n)};
-        AppendMessage(st, 10, args, 3);
-        return 10;
-      }
+      if (n == 0) return Fail(st, Error::kNothingAfterOperator, {NumberArg(i + 1), CharArg(c)});
+      if (!IsOperandStart(n))
+        return Fail(st, Error::kIllegalAfterOperator, {NumberArg(i + 1), CharArg(c), CharArg(n)});
     }
     if (IsNumberStart(c)) {
       double value = 0.0;
       const int last = ReadNumber(s, i, &value);
-      if (last < 0 || value > 1e18 || (value > 0.0 && value < 1e-18)) return Fail(st, 11, i);
+      if (last < 0 || value > 1e18 || (value > 0.0 && value < 1e-18)) return Fail(st, Error::kWrongNumber, {NumberArg(i)});
       i = last;
       n = s[i + 1];
-      if (n != 0 && !IsCloserFollower(n)) return Fail(st, 12, i + 1, n);
+      if (n != 0 && !IsCloserFollower(n)) return Fail(st, Error::kIllegalAfterNumber, {NumberArg(i + 1), CharArg(n)});
     }
     // After a number, c is its last character, which may be an exponent mark.
     c = s[i];
-    if (c == '=' && open != 0) return Fail(st, 13, i);
+    if (c == '=' && open != 0) return Fail(st, Error::kOpenBeforeEquals, {NumberArg(i)});
     if (IsLower(c) && IsLower(n)) {
       const char third = s[i + 2];
-      if (third == 0) return Fail(st, 14, i + 2);
-      if (!IsLower(third)) return Fail(st, 15, i + 2, third);
+      if (third == 0) return Fail(st, Error::kNameWithoutThird, {NumberArg(i + 2)});
+      if (!IsLower(third)) return Fail(st, Error::kNameThirdNotLetter, {NumberArg(i + 2), CharArg(third)});
       if (!IsFunctionName(s + i)) {
         const char letters[4] = {s[i], s[i + 1], s[i + 2], 0};
-        const MessageArg args[] = {NumberArg(i), LettersArg(letters)};
-        AppendMessage(st, 16, args, 2);
-        return 16;
+        return Fail(st, Error::kUnknownFunction, {NumberArg(i), LettersArg(letters)});
       }
       const char bracket = s[i + 3];
-      if (bracket == 0) return Fail(st, 17, i + 3);
-      if (bracket != '(') return Fail(st, 18, i + 3, bracket);
+      if (bracket == 0) return Fail(st, Error::kNothingAfterName, {NumberArg(i + 3)});
+      if (bracket != '(') return Fail(st, Error::kNoOpenAfterName, {NumberArg(i + 3), CharArg(bracket)});
       i += 2;  // the '(' is examined as the next character
     } else if (IsLower(c)) {
-      if (n != 0 && !IsCloserFollower(n)) return Fail(st, 19, i + 1, n);
+      if (n != 0 && !IsCloserFollower(n)) return Fail(st, Error::kIllegalAfterLetter, {NumberArg(i + 1), CharArg(n)});
     }
   }
 
-  if (open != 0) return Fail(st, 20);
+  if (open != 0) return Fail(st, Error::kOpenAtEnd);
   const char* equals = std::strchr(s, '=');
-  if (std::strchr(s, 'x') == nullptr) return Fail(st, 21);
-  if (equals == nullptr) return Fail(st, 22);
-  if (std::strchr(equals + 1, '=') != nullptr) return Fail(st, 23);
+  if (std::strchr(s, 'x') == nullptr) return Fail(st, Error::kNoX);
+  if (equals == nullptr) return Fail(st, Error::kNoEquals);
+  if (std::strchr(equals + 1, '=') != nullptr) return Fail(st, Error::kSeveralEquals);
   return 0;
 }
 
