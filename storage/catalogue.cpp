@@ -177,31 +177,40 @@ void ApplyLanguageFile(CCatalogueTarget& target, const std::string& path, Langua
   }
 }
 
+bool ReadLanguageList(const std::string& programFolder, LanguageList& list) {
+  list = LanguageList();
+  CIniFile file;
+  if (!file.Load(programFolder + kLanguageListName)) return false;
+  list.defaultName = file.GetString("DefautltLanguage", "");
+  std::string name = file.GetString("LanguageName", "");
+  std::string path = file.GetString("LanguageFile", "");
+  while (!name.empty() && !path.empty()) {
+    list.languages.push_back({name, path});
+    name = file.FindNext("LanguageName");
+    path = file.FindNext("LanguageFile");
+  }
+  return true;
+}
+
 void SelectLanguage(CCatalogueTarget& target, const std::string& programFolder, const std::string& name,
                     LanguageState& state) {
   std::string wanted = name;
   ApplyLanguageFile(target, std::string(), state);
 
-  CIniFile list;
-  if (!list.Load(programFolder + kLanguageListName)) return;
-  if (wanted.empty()) wanted = list.GetString("DefautltLanguage", "");
+  LanguageList list;
+  if (!ReadLanguageList(programFolder, list)) return;
+  if (wanted.empty()) wanted = list.defaultName;
   // The name ends up in file names (the help file); one that could leave the
   // program folder is never selected.
   if (!IsSafeLanguageName(wanted)) return;
 
-  // Names and files alternate; each FindNext continues behind the value found
-  // last, so a pair must list its name before its file.
-  std::string candidateName = list.GetString("LanguageName", "");
-  std::string candidateFile = list.GetString("LanguageFile", "");
-  while (!candidateName.empty() && !candidateFile.empty()) {
-    if (candidateName == wanted) {
-      state.m_acLanguageFile = programFolder + candidateFile;
+  for (const LanguageList::Language& candidate : list.languages) {
+    if (candidate.name == wanted) {
+      state.m_acLanguageFile = programFolder + candidate.file;
       ApplyLanguageFile(target, state.m_acLanguageFile, state);
       state.m_acLanguageName = wanted;
       return;
     }
-    candidateName = list.FindNext("LanguageName");
-    candidateFile = list.FindNext("LanguageFile");
   }
 }
 

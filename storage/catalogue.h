@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace storage {
 
@@ -98,6 +99,24 @@ bool SamePlaceholders(const std::string& text, const std::string& defaultText);
 // Whether a language name can be joined into a file name: not empty and free
 // of '/', '\\' and "..".
 bool IsSafeLanguageName(const std::string& name);
+
+// The language list "Languages.ini": the name of the default language and the
+// languages in file order, each a name and a file relative to the program folder.
+struct LanguageList {
+  struct Language {
+    std::string name;
+    std::string file;
+  };
+  std::string defaultName;
+  std::vector<Language> languages;
+};
+
+// Reads the language list of the program folder (which ends with '/'). Names and
+// files alternate: each name is the next `LanguageName` behind the last file, each
+// file the next `LanguageFile` behind its name, so a pair must list its name first;
+// the first pair with an empty name or file ends the list. False when there is no
+// list or it is empty.
+bool ReadLanguageList(const std::string& programFolder, LanguageList& list);
 
 // Sets every catalogue text, in table order, from the language file at `path`.
 // A path that names no existing file sets every text to its default. Records

@@ -11,8 +11,6 @@
 #include <algorithm>
 
 #include "storage/catalogue.h"
-#include "storage/inifile.h"
-#include "storage/locations.h"
 #include "window/text_bytes.h"
 
 namespace window {
@@ -25,17 +23,14 @@ constexpr char kNameProperty[] = "calvoraLanguageName";
 
 std::vector<std::string> ListedLanguages(const std::string& programFolder) {
   std::vector<std::string> names;
-  storage::CIniFile list;
-  if (!list.Load(programFolder + storage::kLanguageListName)) return names;
-  // Names and files alternate exactly as the selection reads them, so every
-  // name offered here is one the selection finds.
-  std::string name = list.GetString("LanguageName", "");
-  std::string file = list.GetString("LanguageFile", "");
-  while (!name.empty() && !file.empty() && names.size() < static_cast<std::size_t>(kMaxLanguages)) {
-    if (storage::IsSafeLanguageName(name) && std::find(names.begin(), names.end(), name) == names.end())
-      names.push_back(name);
-    name = list.FindNext("LanguageName");
-    file = list.FindNext("LanguageFile");
+  // The list the selection reads, so every name offered here is one it finds.
+  storage::LanguageList list;
+  storage::ReadLanguageList(programFolder, list);
+  for (const storage::LanguageList::Language& language : list.languages) {
+    if (names.size() >= static_cast<std::size_t>(kMaxLanguages)) break;
+    if (storage::IsSafeLanguageName(language.name) &&
+        std::find(names.begin(), names.end(), language.name) == names.end())
+      names.push_back(language.name);
   }
   return names;
 }

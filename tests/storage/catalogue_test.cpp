@@ -2,9 +2,11 @@
 // Text catalogue: the table, language selection through the list, placeholder checks.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/messages.h"
@@ -157,6 +159,45 @@ INSTANTIATE_TEST_SUITE_P(
                     {"beta.ini", Entry("FrmMain.m_BTNSolve", "") + Entry("FrmMain.ID_MEN_EXIT", "Ende\tStrg+Q")}},
                    "Beta", "Beta", {{"menu:40001", "Ende\tStrg+Q"}}}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// The list as the selection and the language menu both read it.
+TEST_F(Languages, TheListReadsNamesAndFilesInTurn) {
+  struct Case {
+    const char* name;
+    const char* list;  // nullptr: no list file
+    bool read;
+    std::string defaultName;
+    std::vector<std::pair<std::string, std::string>> languages;
+  };
+  const std::string twoPairs = kList2;
+  const std::string stopsAtEmpty = Entry("LanguageName", "Alpha") + Entry("LanguageFile", "alpha.ini") +
+                                   Entry("LanguageName", "") + Entry("LanguageFile", "x.ini") +
+                                   Entry("LanguageName", "Beta") + Entry("LanguageFile", "beta.ini");
+  const std::string fileFirst = Entry("LanguageName", "Alpha") + Entry("LanguageFile", "alpha.ini") +
+                                Entry("LanguageFile", "beta.ini") + Entry("LanguageName", "Beta") +
+                                Entry("LanguageName", "Gamma") + Entry("LanguageFile", "gamma.ini");
+  const std::string nameWithoutFile = Entry("DefautltLanguage", "Alpha") + Entry("LanguageName", "Alpha");
+  const Case cases[] = {
+      {"no list", nullptr, false, "", {}},
+      {"empty list", "", false, "", {}},
+      {"two pairs", twoPairs.c_str(), true, "Beta", {{"Alpha", "alpha.ini"}, {"Beta", "beta.ini"}}},
+      {"an empty name ends it", stopsAtEmpty.c_str(), true, "", {{"Alpha", "alpha.ini"}}},
+      {"a file before its name shifts the pairs", fileFirst.c_str(), true, "",
+       {{"Alpha", "alpha.ini"}, {"Beta", "gamma.ini"}}},
+      {"a name without a file", nameWithoutFile.c_str(), true, "Alpha", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(PathOf("Languages.ini"));
+    if (c.list != nullptr) Write("Languages.ini", c.list);
+    storage::LanguageList list{"stale", {{"stale", "stale.ini"}}};
+    EXPECT_EQ(storage::ReadLanguageList(Folder(), list), c.read);
+    EXPECT_EQ(list.defaultName, c.defaultName);
+    std::vector<std::pair<std::string, std::string>> got;
+    for (const auto& l : list.languages) got.emplace_back(l.name, l.file);
+    EXPECT_EQ(got, c.languages);
+  }
+}
 
 TEST_F(Languages, SwitchingLanguagesLeavesNothingOfTheFirst) {
   std::string full;
