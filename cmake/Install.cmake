@@ -10,7 +10,6 @@
 include(GNUInstallDirs)
 
 set(CALVORA_INSTALL_DATADIR ${CMAKE_INSTALL_DATADIR}/calvora)
-set(CALVORA_ICON_SIZES 16 24 32 48 64 128 256)
 
 foreach(program calvora calvora-cli)
   if(TARGET ${program})

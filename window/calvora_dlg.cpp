@@ -30,8 +30,6 @@
 
 namespace window {
 
-static_assert(ID_LANGUAGE_FIRST == kFirstLanguageCommand && ID_LANGUAGE_LAST == kLastLanguageCommand);
-
 namespace {
 
 constexpr std::uint32_t kCtrl = Qt::ControlModifier;

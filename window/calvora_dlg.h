@@ -19,6 +19,8 @@
 #include "engine/solution_text.h"
 #include "storage/catalogue.h"
 #include "window/dialog_units.h"
+#include "window/language_menu.h"
+#include "window/recent_files.h"
 
 class QAction;
 class QButtonGroup;
@@ -53,10 +55,10 @@ enum Command : int {
   ID_LICENSE = 40021,
   ID_SAVE_EQUATION = 40025,
   ID_NEW_EQUATION = 40027,
-  ID_RECENT_FIRST = 57616,  // the recent-file entries, top first
-  ID_RECENT_LAST = 57630,
-  ID_LANGUAGE_FIRST = 58000,  // the language submenu's items, top first
-  ID_LANGUAGE_LAST = 58099,
+  ID_RECENT_FIRST = kFirstRecentCommand,  // the recent-file entries, top first
+  ID_RECENT_LAST = kLastRecentCommand,
+  ID_LANGUAGE_FIRST = kFirstLanguageCommand,  // the language submenu's items, top first
+  ID_LANGUAGE_LAST = kLastLanguageCommand,
 };
 
 // Control identifiers of the dialog template.

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "storage/settings.h"
+
 class QWidget;
 
 namespace window {
@@ -24,8 +26,8 @@ struct FontDescription {
   std::uint8_t pitchAndFamily = 0;
 };
 
-// Face names are at most this many bytes; a longer one is cut at a character boundary.
-inline constexpr std::size_t kMaxFaceNameBytes = 31;
+// A face name is cut at a character boundary to what the settings file keeps.
+inline constexpr std::size_t kMaxFaceNameBytes = storage::kMaxFaceName;
 
 FontDescription DescribeFont(const QFont& font, std::uint8_t charSet = 0);
 

@@ -2,9 +2,14 @@
 // The program's pictures: its icon, the side picture, the strip and the About box's logo.
 #include "window/pictures.h"
 
+#include <QDir>
+
 // The pictures are compiled into the window library, whose resources a static
 // library must register itself (outside any namespace).
-static void InitPictureResources() { Q_INIT_RESOURCE(resources); }
+static void InitPictureResources() {
+  Q_INIT_RESOURCE(resources);
+  Q_INIT_RESOURCE(icons);
+}
 
 namespace window {
 
@@ -25,8 +30,12 @@ QPixmap Picture(const char* name) {
 QIcon ProgramIcon() {
   Register();
   QIcon icon;
-  for (int size : {16, 24, 32, 48, 64, 128, 256})
-    icon.addFile(QStringLiteral(":/calvora/icons/calvora-%1.png").arg(size), QSize(size, size));
+  // Every size the resources hold, as calvora-SIZE.png.
+  const QDir icons(QStringLiteral(":/calvora/icons"));
+  for (const QString& name : icons.entryList({QStringLiteral("calvora-*.png")}, QDir::Files)) {
+    const int size = name.section(QLatin1Char('-'), 1).section(QLatin1Char('.'), 0, 0).toInt();
+    icon.addFile(icons.filePath(name), QSize(size, size));
+  }
   return icon;
 }
 

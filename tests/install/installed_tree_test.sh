@@ -54,7 +54,9 @@ else
 fi
 
 # Each hicolor size folder must hold a picture of exactly that size.
-for size in 16 24 32 48 64 128 256; do
+sizes=$(cat "$(dirname "$0")/../../data/icons/sizes.txt")
+[ -n "$sizes" ] || fail "no icon sizes listed"
+for size in $sizes; do
   png=$prefix/share/icons/hicolor/${size}x${size}/apps/calvora.png
   if [ ! -f "$png" ]; then
     fail "icon missing: $size"
