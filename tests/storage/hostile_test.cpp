@@ -236,7 +236,8 @@ TEST_F(Hostile, FoldersThatCannotBeReadOrWrittenKeepTheStoredFile) {
       {"folder that can be searched but not listed", 0111, 0644, true, false},
       {"read-only folder", 0555, 0644, true, false},
       {"unreadable file in a read-only folder", 0555, 0000, false, false},
-      {"unreadable file in a writable folder", 0777, 0000, false, true},
+      // A file the user may not write is not replaced, whatever its folder allows.
+      {"unreadable file in a writable folder", 0777, 0000, false, false},
   };
   // The unprivileged user must be able to reach the folders below this one.
   ASSERT_EQ(chmod(Folder().c_str(), 0755), 0);
@@ -262,7 +263,7 @@ TEST_F(Hostile, FoldersThatCannotBeReadOrWrittenKeepTheStoredFile) {
       const std::string got = SettingsText(storage::LoadSettings(file));
       if (got != want) return "loaded " + got + ", wanted " + want;
       if (storage::SaveSettings(file, fresh) != c.writable) return "the save did not report its result";
-      if (c.writable) return "";
+      if (c.writable || (c.folderMode & 0222) != 0) return "";
       // A default storage folder below a locked one cannot be made, and a
       // save there fails like any other.
       const storage::StorageLocation where = storage::ResolveStorageFolder("/nonexistent/", folder);
@@ -373,6 +374,355 @@ TEST_F(Hostile, ASaveCutShortByTheFileSizeLimitKeepsTheStoredFile) {
       return SaveOntoAFullDisk(Folder());
     }));
     EXPECT_EQ(Read("Calvora.ini"), kStoredSettings);
+  }
+}
+
+
+// ---------------------------------------------------------------------------
+// Hostile files in place of a configuration file, against every reader
+
+enum class Planted {
+  Good,        // the reader's valid file (the row that shows each check can see a read)
+  Fifo,        // a named pipe nobody writes to
+  HugeLink,    // a symbolic link to a sparse file of 200 GB
+  OverCap,     // the valid file, padded to one byte beyond the cap
+  Folder,      // a folder of that name
+  GoodLink,    // a symbolic link to a valid file
+};
+
+// One reader of a configuration file: the name it reads, what a valid file
+// holds, and whether a call read the file at `folder` + file.
+struct Reader {
+  const char* name;
+  const char* file;
+  std::string good;
+  std::function<bool(const std::string& folder)> read;
+};
+
+std::vector<Reader> Readers(const std::string& userConfig) {
+  std::tm now{};
+  now.tm_year = 126;
+  now.tm_mday = 1;
+  return {
+      {"store", "t.ini", "k=\"v\"\r\n",
+       [](const std::string& f) {
+         storage::CIniFile store;
+         return store.Load(f + "t.ini") && store.GetString("k", "") == "v";
+       }},
+      {"settings file", "Calvora.ini", kStoredSettings,
+       [](const std::string& f) { return storage::LoadSettings(f + "Calvora.ini").WinRectRight == 633; }},
+      {"redirection file", "SavePath.ini", "ApplicationStorage=\"/\"\r\n",
+       [userConfig](const std::string& f) {
+         return storage::ResolveStorageFolder(f, userConfig).m_bStorageRedirected;
+       }},
+      {"installation record", "Ostrelle/Calvora/Installation.ini", "ProgramRuns=\"41\"\r\n",
+       [now](const std::string& f) {
+         storage::UpdateInstallationRecord(f, "/program/", now);
+         storage::CIniFile record;
+         return record.Load(f + "Ostrelle/Calvora/Installation.ini") && record.GetInt("ProgramRuns", 0) == 42;
+       }},
+      {"language list", "Languages.ini",
+       "DefautltLanguage=\"Deutsch\"\r\nLanguageName=\"Deutsch\"\r\nLanguageFile=\"missing.ini\"\r\n",
+       [](const std::string& f) {
+         RecordingTarget target;
+         LanguageState state;
+         storage::SelectLanguage(target, f, "", state);
+         return state.m_acLanguageName == "Deutsch";
+       }},
+      {"language file", "d.ini", Entry("FrmMain.m_BTNSolve", "Losen"),
+       [](const std::string& f) {
+         RecordingTarget target;
+         LanguageState state;
+         storage::ApplyLanguageFile(target, f + "d.ini", state);
+         return target.shown["caption:1002"] == "Losen";
+       }},
+  };
+}
+
+// Puts the planted thing at `path`; "" when done, else what failed.
+std::string Plant(Planted what, const std::string& path, const std::string& good, const std::string& huge,
+                  const std::string& goodElsewhere) {
+  auto writeFile = [](const std::string& p, const std::string& bytes) {
+    const int fd = open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    const bool ok = write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    return close(fd) == 0 && ok;
+  };
+  switch (what) {
+    case Planted::Good: return writeFile(path, good) ? "" : "cannot write " + path;
+    case Planted::Fifo: return mkfifo(path.c_str(), 0666) == 0 ? "" : "cannot make a FIFO";
+    case Planted::HugeLink: return symlink(huge.c_str(), path.c_str()) == 0 ? "" : "cannot link";
+    case Planted::OverCap: {
+      std::string padded = good;
+      padded.resize(storage::kMaxFileBytes + 1, ' ');
+      return writeFile(path, padded) ? "" : "cannot write " + path;
+    }
+    case Planted::Folder: return mkdir(path.c_str(), 0755) == 0 ? "" : "cannot make a folder";
+    case Planted::GoodLink:
+      if (!writeFile(goodElsewhere, good)) return "cannot write " + goodElsewhere;
+      return symlink(goodElsewhere.c_str(), path.c_str()) == 0 ? "" : "cannot link";
+  }
+  return "?";
+}
+
+// Every reader meets every hostile file, in a folder that all users can write
+// (the file then made by another user, as a second user of the machine would)
+// and in the user's own folder. A reader must come back at once with the file
+// treated as missing; only a valid regular file, or a link to one in the
+// user's own folder, is read.
+TEST_F(Hostile, EveryReaderTreatsPipesHugeFilesAndFoldersAsMissing) {
+  struct Case {
+    const char* name;
+    Planted what;
+    bool shared;  // in a folder of mode 1777, planted by the test (another user)
+    bool read;
+  };
+  const Case cases[] = {
+      {"valid file in a folder all can write", Planted::Good, true, true},
+      {"valid file in the user's folder", Planted::Good, false, true},
+      {"FIFO of another user in a folder all can write", Planted::Fifo, true, false},
+      {"FIFO in the user's folder", Planted::Fifo, false, false},
+      {"link to a 200 GB sparse file in a folder all can write", Planted::HugeLink, true, false},
+      {"link to a 200 GB sparse file in the user's folder", Planted::HugeLink, false, false},
+      {"file one byte over the cap", Planted::OverCap, false, false},
+      {"folder", Planted::Folder, false, false},
+      {"link to a valid file in a folder all can write", Planted::GoodLink, true, false},
+      {"link to a valid file in the user's folder", Planted::GoodLink, false, true},
+  };
+  ASSERT_EQ(chmod(Folder().c_str(), 0755), 0);
+  const std::string huge = PathOf("huge");
+  {
+    const int fd = open(huge.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    const bool sparse = ftruncate(fd, off_t{200} << 30) == 0;
+    close(fd);
+    if (!sparse) GTEST_SKIP() << "this file system holds no sparse file of 200 GB";
+  }
+  // Folders the unprivileged child may write: its own files go below them.
+  for (const char* f : {"own", "home", "elsewhere"}) {
+    ASSERT_TRUE(std::filesystem::create_directory(PathOf(f)));
+    ASSERT_EQ(chmod(PathOf(f).c_str(), 0777), 0);
+  }
+  const std::vector<Reader> readers = Readers(PathOf("home/"));
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string row = std::to_string(&c - cases);
+    // The shared folders, and what another user plants in them, come first.
+    for (const Reader& r : readers) {
+      if (!c.shared) continue;
+      const std::string folder = PathOf("shared-" + row + "-" + r.name + "/");
+      ASSERT_TRUE(std::filesystem::create_directories(folder + "Ostrelle/Calvora"));
+      for (const std::string& f : {folder, folder + "Ostrelle/", folder + "Ostrelle/Calvora/"})
+        ASSERT_EQ(chmod(f.c_str(), 01777), 0);
+      if (c.what != Planted::Good) {
+        ASSERT_EQ(Plant(c.what, folder + r.file, r.good, huge, PathOf("elsewhere/" + row + r.name)), "");
+      }
+    }
+    EXPECT_CHILD_OK(InChild([&]() -> std::string {
+      const std::string unprivileged = BecomeUnprivileged();
+      if (!unprivileged.empty()) return unprivileged;
+      alarm(20);  // a reader that blocks ends the child, and the row fails
+      std::string failures;
+      for (const Reader& r : readers) {
+        std::string folder;
+        if (c.shared) {
+          folder = PathOf("shared-" + row + "-" + r.name + "/");
+          if (c.what == Planted::Good) {
+            const std::string planted = Plant(c.what, folder + r.file, r.good, huge, "");
+            if (!planted.empty()) return planted;
+          }
+        } else {
+          folder = PathOf("own/" + row + "-" + r.name + "/");
+          std::error_code ec;
+          std::filesystem::create_directories(folder + "Ostrelle/Calvora", ec);
+          if (ec) return "cannot make " + folder;
+          const std::string planted =
+              Plant(c.what, folder + r.file, r.good, huge, PathOf("elsewhere/own-" + row + r.name));
+          if (!planted.empty()) return planted;
+        }
+        const std::time_t before = std::time(nullptr);
+        const bool read = r.read(folder);
+        if (read != c.read) failures += std::string(r.name) + (read ? " read it; " : " did not read it; ");
+        if (std::time(nullptr) - before > 2) failures += std::string(r.name) + " took seconds; ";
+      }
+      return failures;
+    }));
+  }
+  struct stat st {};
+  ASSERT_EQ(stat(huge.c_str(), &st), 0);
+  EXPECT_EQ(st.st_size, off_t{200} << 30);
+  EXPECT_LT(st.st_blocks, 16);  // nothing was written into the sparse file
+}
+
+// ---------------------------------------------------------------------------
+// What a save keeps
+
+// Each row prepares the folder `f` (the user's own, or with `shared` one that
+// all users can write), saves "new" over f + "Calvora.ini" and checks the
+// result. Runs as an unprivileged user, for whom file permissions hold.
+TEST_F(Hostile, ASaveKeepsModesWritesThroughOwnLinksAndRefusesWhatItMayNotReplace) {
+  struct Case {
+    const char* name;
+    bool shared;
+    std::function<std::string(const std::string& f)> prepare;  // "" or what failed
+    bool saved;
+    std::function<std::string(const std::string& f)> check;  // "" when the result is right
+  };
+  auto fileMode = [](const std::string& p) -> int {
+    struct stat st {};
+    return lstat(p.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 07777) : -1;
+  };
+  auto isLink = [](const std::string& p) {
+    struct stat st {};
+    return lstat(p.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+  };
+  auto bytes = [](const std::string& p) {
+    storage::CIniFile store;
+    return store.Load(p) ? store.Text() : std::string("(unreadable)");
+  };
+  auto put = [](const std::string& p, const std::string& text, mode_t mode) -> std::string {
+    const int fd = open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd < 0 || write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) return "cannot write " + p;
+    close(fd);
+    return chmod(p.c_str(), mode) == 0 ? "" : "cannot chmod " + p;
+  };
+  const std::string saved = "New=\"1\"\r\n";
+  const std::string old = "Old=\"1\"\r\n";
+  // A process number that is certainly not running: a child that has ended.
+  const pid_t gone = [] {
+    const pid_t pid = fork();
+    if (pid == 0) _exit(0);
+    waitpid(pid, nullptr, 0);
+    return pid;
+  }();
+  const std::string staleName = "Calvora.ini.tmp-" + std::to_string(gone) + "-3";
+  const std::string liveName = "Calvora.ini.tmp-" + std::to_string(getppid()) + "-0";
+
+  const Case cases[] = {
+      {"a 0600 file stays 0600", false, [&](const std::string& f) { return put(f + "Calvora.ini", old, 0600); }, true,
+       [&](const std::string& f) -> std::string {
+         if (fileMode(f + "Calvora.ini") != 0600) return "mode " + std::to_string(fileMode(f + "Calvora.ini"));
+         return bytes(f + "Calvora.ini") == saved ? "" : "not replaced";
+       }},
+      {"a 0640 file stays 0640", false, [&](const std::string& f) { return put(f + "Calvora.ini", old, 0640); }, true,
+       [&](const std::string& f) -> std::string {
+         return fileMode(f + "Calvora.ini") == 0640 ? "" : "mode " + std::to_string(fileMode(f + "Calvora.ini"));
+       }},
+      {"a new file gets 0666 less the umask", false, [](const std::string&) { return std::string(); }, true,
+       [&](const std::string& f) -> std::string {
+         return fileMode(f + "Calvora.ini") == 0644 ? "" : "mode " + std::to_string(fileMode(f + "Calvora.ini"));
+       }},
+      {"a link in the user's folder is written through", false,
+       [&](const std::string& f) -> std::string {
+         if (mkdir((f + "repo").c_str(), 0700) != 0) return "cannot make repo";
+         const std::string r = put(f + "repo/settings.ini", old, 0600);
+         if (!r.empty()) return r;
+         return symlink("repo/settings.ini", (f + "Calvora.ini").c_str()) == 0 ? "" : "cannot link";
+       },
+       true,
+       [&](const std::string& f) -> std::string {
+         if (!isLink(f + "Calvora.ini")) return "the link was replaced";
+         if (bytes(f + "repo/settings.ini") != saved) return "the target was not written";
+         if (fileMode(f + "repo/settings.ini") != 0600) return "the target lost its mode";
+         return "";
+       }},
+      {"a dangling link in the user's folder creates its target", false,
+       [&](const std::string& f) -> std::string {
+         if (mkdir((f + "repo").c_str(), 0700) != 0) return "cannot make repo";
+         return symlink((f + "repo/new.ini").c_str(), (f + "Calvora.ini").c_str()) == 0 ? "" : "cannot link";
+       },
+       true,
+       [&](const std::string& f) -> std::string {
+         if (!isLink(f + "Calvora.ini")) return "the link was replaced";
+         return bytes(f + "repo/new.ini") == saved ? "" : "the target was not written";
+       }},
+      {"a link in a folder all can write is not followed", true,
+       [&](const std::string& f) -> std::string {
+         const std::string r = put(f + "victim.ini", old, 0644);
+         if (!r.empty()) return r;
+         return symlink((f + "victim.ini").c_str(), (f + "Calvora.ini").c_str()) == 0 ? "" : "cannot link";
+       },
+       true,
+       [&](const std::string& f) -> std::string {
+         if (bytes(f + "victim.ini") != old) return "the link was followed";
+         if (isLink(f + "Calvora.ini") || bytes(f + "Calvora.ini") != saved) return "the link was not replaced";
+         return "";
+       }},
+      {"a 0444 file is not replaced", false, [&](const std::string& f) { return put(f + "Calvora.ini", old, 0444); },
+       false,
+       [&](const std::string& f) -> std::string {
+         if (fileMode(f + "Calvora.ini") != 0444) return "the mode changed";
+         return bytes(f + "Calvora.ini") == old ? "" : "the file was replaced";
+       }},
+      {"a 0444 file behind the user's link is not replaced", false,
+       [&](const std::string& f) -> std::string {
+         const std::string r = put(f + "target.ini", old, 0444);
+         if (!r.empty()) return r;
+         return symlink("target.ini", (f + "Calvora.ini").c_str()) == 0 ? "" : "cannot link";
+       },
+       false,
+       [&](const std::string& f) -> std::string {
+         if (!isLink(f + "Calvora.ini")) return "the link was replaced";
+         return bytes(f + "target.ini") == old ? "" : "the target was replaced";
+       }},
+      {"a FIFO is not replaced", false,
+       [&](const std::string& f) { return mkfifo((f + "Calvora.ini").c_str(), 0600) == 0 ? "" : "no FIFO"; }, false,
+       [&](const std::string& f) -> std::string {
+         struct stat st {};
+         return stat((f + "Calvora.ini").c_str(), &st) == 0 && S_ISFIFO(st.st_mode) ? "" : "the FIFO is gone";
+       }},
+      {"a stale temporary is removed, a live one and other names stay", false,
+       [&](const std::string& f) -> std::string {
+         for (const std::string& n : {staleName, liveName, std::string("Calvora.ini.tmp-notes"),
+                                      std::string("Other.ini.tmp-") + std::to_string(gone) + "-0"}) {
+           const std::string r = put(f + n, "half", 0644);
+           if (!r.empty()) return r;
+         }
+         return put(f + "Calvora.ini", old, 0644);
+       },
+       true,
+       [&](const std::string& f) -> std::string {
+         std::vector<std::string> names;
+         for (const auto& e : std::filesystem::directory_iterator(f)) names.push_back(e.path().filename());
+         std::sort(names.begin(), names.end());
+         std::vector<std::string> want = {"Calvora.ini", liveName, "Calvora.ini.tmp-notes",
+                                          "Other.ini.tmp-" + std::to_string(gone) + "-0"};
+         std::sort(want.begin(), want.end());
+         if (names != want) {
+           std::string got;
+           for (const std::string& n : names) got += n + " ";
+           return "left: " + got;
+         }
+         return bytes(f + "Calvora.ini") == saved ? "" : "not replaced";
+       }},
+  };
+
+  ASSERT_EQ(chmod(Folder().c_str(), 0777), 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string f = PathOf("save-" + std::to_string(&c - cases) + "/");
+    if (c.shared) {
+      ASSERT_EQ(mkdir(f.c_str(), 0755), 0);
+      ASSERT_EQ(chmod(f.c_str(), 01777), 0);
+    }
+    EXPECT_CHILD_OK(InChild([&]() -> std::string {
+      const std::string unprivileged = BecomeUnprivileged();
+      if (!unprivileged.empty()) return unprivileged;
+      umask(022);
+      if (!c.shared && mkdir(f.c_str(), 0755) != 0) return "cannot make the folder";
+      const std::string prepared = c.prepare(f);
+      if (!prepared.empty()) return prepared;
+      storage::CIniFile store;
+      store.AddString("New", "1");
+      if (store.Save(f + "Calvora.ini") != c.saved) return c.saved ? "the save failed" : "the save succeeded";
+      for (const auto& e : std::filesystem::recursive_directory_iterator(f)) {
+        const std::string n = e.path().filename();
+        if (n.find(".tmp-" + std::to_string(getpid()) + "-") != std::string::npos)
+          return "the save left its temporary: " + n;
+      }
+      return c.check(f);
+    }));
   }
 }
 
