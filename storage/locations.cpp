@@ -72,7 +72,9 @@ std::string UserConfigFolder() {
   if (homeFolder.empty()) {
     if (const passwd* pw = ::getpwuid(::getuid()); pw != nullptr && pw->pw_dir != nullptr) homeFolder = pw->pw_dir;
   }
-  if (homeFolder.empty()) homeFolder = "/tmp";
+  // Without a home of its own the user has no private place for settings; a
+  // shared folder such as /tmp would let every other user read and replace them.
+  if (homeFolder.empty() || homeFolder[0] != '/') return {};
   return WithSlash(homeFolder) + ".config/";
 }
 
@@ -103,6 +105,7 @@ StorageLocation ResolveStorageFolder(const std::string& programFolder,
       }
     }
   }
+  if (userConfigFolder.empty()) return where;  // nowhere to keep settings
   where.m_acStorageFolder = WithSlash(userConfigFolder) + "Ostrelle/Calvora/";
   CreateFolders(where.m_acStorageFolder);
   return where;

@@ -39,7 +39,9 @@ std::string DataFolderOf(const std::string& executableFolder);
 std::string ProgramFolder(const char* argv0);
 
 // The per-user configuration folder: $XDG_CONFIG_HOME when it is an absolute
-// path, else ~/.config; ends with '/'.
+// path, else ~/.config, the home being $HOME or else the user's account entry;
+// ends with '/'. Empty when neither gives an absolute path: the user has no
+// folder for settings.
 std::string UserConfigFolder();
 
 // The all-users folder under which the installation record is kept:
@@ -55,7 +57,8 @@ struct StorageLocation {
 // The storage folder. "SavePath.ini" in the program folder may name an
 // existing folder in `ApplicationStorage` (absolute, or relative to the
 // program folder); otherwise it is `userConfigFolder` + "Ostrelle/Calvora/",
-// created when missing. The current folder of the process is not changed.
+// created when missing, or empty when `userConfigFolder` is (no settings are
+// kept then). The current folder of the process is not changed.
 StorageLocation ResolveStorageFolder(const std::string& programFolder,
                                      const std::string& userConfigFolder);
 

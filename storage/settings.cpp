@@ -3,6 +3,9 @@
 #include "storage/settings.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <string_view>
+#include <system_error>
 
 #include "storage/inifile.h"
 #include "storage/locations.h"
@@ -20,7 +23,9 @@ std::optional<std::int32_t> OptionalInt(CIniFile& store, const char* key) {
 
 }  // namespace
 
-std::string SettingsPath(const std::string& storageFolder) { return storageFolder + kSettingsName; }
+std::string SettingsPath(const std::string& storageFolder) {
+  return storageFolder.empty() ? std::string() : storageFolder + kSettingsName;
+}
 
 Settings LoadSettings(const std::string& path) {
   Settings s;
@@ -59,8 +64,24 @@ bool SaveSettings(const std::string& path, const Settings& settings) {
   store.AddInt("WinRectBottom", settings.WinRectBottom);
   store.AddBool("WinMax", settings.WinMax);
   store.AddString("LanguageName", settings.LanguageName);
-  for (const std::string& entry : settings.Recent) store.AddString("Recent", entry);
+  for (const std::string& entry : settings.Recent)
+    if (!entry.empty() && entry.find('"') == std::string::npos) store.AddString("Recent", entry);
   return store.Save(path);
+}
+
+std::string RecentFileEntry(const std::string& path) {
+  if (path.empty() || path.find('"') != std::string::npos) return {};
+  if (path[0] == '/') return path;
+  std::error_code ec;
+  std::string folder = std::filesystem::current_path(ec).string();
+  if (ec || folder.empty() || folder.find('"') != std::string::npos) return {};
+  std::string_view rest = path;
+  while (rest.substr(0, 2) == "./") {
+    rest.remove_prefix(2);
+    while (!rest.empty() && rest.front() == '/') rest.remove_prefix(1);
+  }
+  if (folder.back() != '/') folder += '/';
+  return folder + std::string(rest);
 }
 
 void AddRecentFile(std::vector<std::string>& entries, const std::string& path, bool atTop) {

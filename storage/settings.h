@@ -36,7 +36,8 @@ inline constexpr std::size_t kMaxFaceName = 31;
 // The recent-file list holds at most this many entries.
 inline constexpr std::size_t kMaxRecentFiles = 15;
 
-// storageFolder (ending with '/') joined with "Calvora.ini".
+// storageFolder (ending with '/') joined with "Calvora.ini"; empty without a
+// storage folder, and an empty path reads as defaults and is never saved.
 std::string SettingsPath(const std::string& storageFolder);
 
 // The settings stored at `path`; a missing, empty or unreadable file, a
@@ -45,8 +46,15 @@ Settings LoadSettings(const std::string& path);
 
 // Rewrites the file whole with AlwaysClearSolution, Deactivate, the four
 // WinRect values, WinMax, LanguageName and one Recent per entry, in this
-// order; the font keys are not written. True when the file was replaced.
+// order; the font keys are not written, nor a recent entry that is empty or
+// holds a double quote. True when the file was replaced.
 bool SaveSettings(const std::string& path, const Settings& settings);
+
+// The path as the recent-file list keeps it: a relative path made absolute
+// against the current folder ("./" steps dropped), an absolute one unchanged.
+// Empty when the settings file cannot carry it: a double quote ends a value
+// there, and the rest of the name would read back as keys of its own.
+std::string RecentFileEntry(const std::string& path);
 
 // Puts a path into the recent-file list: an entry with exactly the same bytes
 // is removed first, a full list loses its last entry, and the path goes to the

@@ -94,8 +94,9 @@ bool CCalvoraDlg::SaveEquationFile(const std::string& name) {
   return true;
 }
 
-void CCalvoraDlg::AddRecentFile(const std::string& path, bool atTop) {
+void CCalvoraDlg::AddRecentFile(const std::string& name, bool atTop) {
   QMenu* popup = RecentPopup();
+  const std::string path = storage::RecentFileEntry(name);  // empty: a path the list cannot keep
   if (popup == nullptr || RecentDeactivated(popup) || !storage::FileExists(path)) return;
   std::vector<std::string> entries = RecentEntries(popup);
   storage::AddRecentFile(entries, path, atTop);

@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <pwd.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/mount.h>
@@ -724,6 +725,44 @@ TEST_F(Hostile, ASaveKeepsModesWritesThroughOwnLinksAndRefusesWhatItMayNotReplac
       return c.check(f);
     }));
   }
+}
+
+// ---------------------------------------------------------------------------
+// A user without a home
+
+// No HOME and no account entry: the settings are neither read from nor written
+// to any shared place (formerly /tmp/.config), and nothing lands in the
+// current folder either.
+TEST_F(Hostile, WithoutAHomeNoSettingsAreKept) {
+  ASSERT_EQ(chmod(Folder().c_str(), 0777), 0);
+  const uid_t nobodyKnows = 54321;
+  EXPECT_CHILD_OK(InChild([&]() -> std::string {
+    if (geteuid() != 0) return "skip: only root can become a user without an account entry";
+    if (getpwuid(nobodyKnows) != nullptr) return "skip: user 54321 has an account here";
+    if (setgroups(0, nullptr) != 0 || setgid(nobodyKnows) != 0 || setuid(nobodyKnows) != 0)
+      return "skip: cannot become user 54321";
+    if (chdir(Folder().c_str()) != 0) return "cannot enter the test folder";
+    unsetenv("XDG_CONFIG_HOME");
+    for (const char* home : {static_cast<const char*>(nullptr), "", "relative/home"}) {
+      const std::string shown = home == nullptr ? "unset" : std::string("\"") + home + "\"";
+      if (home == nullptr)
+        unsetenv("HOME");
+      else
+        setenv("HOME", home, 1);
+      const std::string config = storage::UserConfigFolder();
+      if (!config.empty()) return "HOME " + shown + " gave the folder " + config;
+      const storage::StorageLocation where = storage::ResolveStorageFolder("/nonexistent/", config);
+      if (!where.m_acStorageFolder.empty()) return "a storage folder " + where.m_acStorageFolder;
+      const std::string path = storage::SettingsPath(where.m_acStorageFolder);
+      if (!path.empty()) return "a settings path " + path;
+      if (SettingsText(storage::LoadSettings(path)) != SettingsText(Settings{})) return "settings were read";
+      if (storage::SaveSettings(path, NewRecord())) return "settings were saved";
+    }
+    struct stat st {};
+    if (stat("/tmp/.config/Ostrelle", &st) == 0 && st.st_uid == nobodyKnows) return "settings went to /tmp/.config";
+    return "";
+  }));
+  EXPECT_TRUE(Names(Folder()).empty());
 }
 
 }  // namespace

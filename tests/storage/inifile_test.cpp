@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 
 #include <climits>
+#include <clocale>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -201,6 +202,36 @@ TEST_F(IniFile, ASaveThatCannotCompleteKeepsTheOldFile) {
   // With room again, the same save replaces the file whole.
   ASSERT_TRUE(store.Save(PathOf("keep.ini")));
   EXPECT_EQ(Read("keep.ini"), "New=\"" + std::string(4096, 'x') + "\"\r\n");
+}
+
+// Numbers are read and written the same whatever the process's locale: a
+// window started under a decimal-comma locale sets it for the whole process.
+TEST_F(IniFile, NumbersDoNotDependOnTheLocale) {
+  const std::string before = std::setlocale(LC_ALL, nullptr);
+  struct Case {
+    std::string value;
+    std::int32_t expected;
+  };
+  const Case cases[] = {{"1.234", 1}, {"1,234", 1}, {"-1.234,5", -1}, {"  42", 42},
+                        {"\xC2\xA0" "7", 0}, {"2147483648", INT32_MAX}, {"-77", -77}};
+  for (const char* locale : {"C", "de_DE.UTF-8"}) {
+    if (std::setlocale(LC_ALL, locale) == nullptr) {
+      std::setlocale(LC_ALL, before.c_str());
+      GTEST_SKIP() << locale << " is not available on this machine (scripts/test.sh generates de_DE.UTF-8)";
+    }
+    SCOPED_TRACE(locale);
+    for (const Case& c : cases) {
+      CIniFile store;
+      store.AddString("n", c.value);
+      EXPECT_EQ(store.GetInt("n", 9), c.expected) << c.value;
+    }
+    CIniFile written;
+    written.AddInt("Big", -1234567);
+    written.AddInt("Max", INT32_MAX);
+    EXPECT_EQ(written.Text(), "Big=\"-1234567\"\r\nMax=\"2147483647\"\r\n");
+    EXPECT_EQ(written.GetInt("Big", 0), -1234567);
+  }
+  std::setlocale(LC_ALL, before.c_str());
 }
 
 }  // namespace

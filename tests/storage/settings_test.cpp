@@ -2,6 +2,7 @@
 // The settings file: defaults, reading every key, the written order, the recent-file rules.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,33 @@ TEST_F(SettingsFile, SaveWritesTheKeysInTheirOrderAndNothingElse) {
   EXPECT_EQ(back.LanguageName, "");
 
   EXPECT_FALSE(storage::SaveSettings(PathOf("no/folder/Calvora.ini"), s));
+}
+
+// Paths the settings file cannot carry stay out of the list, and a relative
+// path is kept as the full path it names now.
+TEST_F(SettingsFile, RecentEntriesAreFullPathsWithoutQuotes) {
+  const std::string here = std::filesystem::current_path().string();
+  struct Case {
+    const char* name;
+    std::string path;
+    std::string entry;  // "" when the path is not stored
+  };
+  const Case cases[] = {
+      {"a quote would end the value and add keys", "/home/u/q\"FontDefName=\"Z003\"x.vql", ""},
+      {"a relative path is made absolute", "eq.vql", here + "/eq.vql"},
+      {"a leading ./ is dropped", ".//sub/eq.vql", here + "/sub/eq.vql"},
+      {"an absolute path stays as it is", "/home/u/./a b.vql", "/home/u/./a b.vql"},
+      {"an empty path", "", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(storage::RecentFileEntry(c.path), c.entry) << c.name;
+
+  // Even an entry that reaches the save unchecked is not written.
+  Settings s;
+  s.Recent = {"/home/u/one.vql", cases[0].path, "/home/u/two.vql"};
+  ASSERT_TRUE(storage::SaveSettings(PathOf("Calvora.ini"), s));
+  const Settings back = storage::LoadSettings(PathOf("Calvora.ini"));
+  EXPECT_EQ(back.Recent, (std::vector<std::string>{"/home/u/one.vql", "/home/u/two.vql"}));
+  EXPECT_FALSE(back.FontDefName.has_value());
 }
 
 struct RecentCase {
