@@ -13,10 +13,18 @@ CC=clang CXX=clang++ "$root/scripts/build.sh" "$out" -DCMAKE_BUILD_TYPE=RelWithD
   -DCALVORA_BUILD_FUZZ=ON -DCALVORA_BUILD_TESTS=OFF -DCALVORA_BUILD_BENCH=OFF -DCALVORA_BUILD_GUI=OFF
 
 export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
-# Targets that read their input from a file write it below here.
-export CALVORA_FUZZ_TMP="$out/tmp"
-rm -rf "$CALVORA_FUZZ_TMP"
-mkdir -p "$CALVORA_FUZZ_TMP"
+# Targets that read their input from a file write it below here: in memory
+# where the machine has /dev/shm (every save is flushed to disk, which on a
+# real disk slows the settings targets down several times), else on disk.
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then
+  CALVORA_FUZZ_TMP=$(mktemp -d /dev/shm/calvora-fuzz.XXXXXX)
+else
+  CALVORA_FUZZ_TMP="$out/tmp"
+  rm -rf "$CALVORA_FUZZ_TMP"
+  mkdir -p "$CALVORA_FUZZ_TMP"
+fi
+export CALVORA_FUZZ_TMP
+trap 'rm -rf "$CALVORA_FUZZ_TMP"' EXIT
 for bin in "$out"/bin/fuzz_*; do
   name=$(basename "$bin")
   kept=()
