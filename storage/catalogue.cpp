@@ -89,6 +89,10 @@ const std::array<CatalogueEntry, kCatalogueSize> kCatalogue = {{
     {"FrmMain.VQLERROR32", "%sERROR 32: Calculation of 'aht(-1)' is not possible.\r\n", K::EngineMessage, 32, 0},
     {"FrmMain.VQLERROR33", "%sERROR 33: Too much output lines (more than 255).\r\n", K::EngineMessage, 33, 0},
 }};
+
+const std::array<CatalogueEntry, kCatalogueExtraSize> kCatalogueExtras = {{
+    {"FrmMain.ID_MEN_LANGUAGE",      "Language",                                 K::PopupCaption,   0,     8},
+}};
 // clang-format on
 
 namespace {
@@ -135,6 +139,9 @@ const char* CatalogueDefault(const std::string& key) {
   for (const CatalogueEntry& entry : kCatalogue) {
     if (key == entry.key) return entry.defaultText;
   }
+  for (const CatalogueEntry& entry : kCatalogueExtras) {
+    if (key == entry.key) return entry.defaultText;
+  }
   return nullptr;
 }
 
@@ -161,7 +168,8 @@ void ApplyLanguageFile(CCatalogueTarget& target, const std::string& path, Langua
   } else {
     language.Clear();
   }
-  for (const CatalogueEntry& entry : kCatalogue) {
+  state.m_acLanguageLocale = language.GetString(kLanguageLocaleKey, "");
+  auto apply = [&](const CatalogueEntry& entry) {
     std::string text = LookupText(language, entry.key, entry.defaultText);
     // A translated format must ask for exactly the arguments its users pass.
     if (IsFormat(entry) && !SamePlaceholders(text, entry.defaultText)) text = entry.defaultText;
@@ -174,7 +182,9 @@ void ApplyLanguageFile(CCatalogueTarget& target, const std::string& path, Langua
       case TargetKind::DialogString: target.SetDialogString(static_cast<DialogString>(entry.id), text); break;
       case TargetKind::EngineMessage: target.SetEngineMessage(entry.id, text); break;
     }
-  }
+  };
+  for (const CatalogueEntry& entry : kCatalogue) apply(entry);
+  for (const CatalogueEntry& entry : kCatalogueExtras) apply(entry);
 }
 
 bool ReadLanguageList(const std::string& programFolder, LanguageList& list) {
@@ -212,6 +222,36 @@ void SelectLanguage(CCatalogueTarget& target, const std::string& programFolder, 
       return;
     }
   }
+}
+
+namespace {
+
+// "de_DE.UTF-8@euro" -> "de_DE": the codeset and the modifier say nothing of the language.
+std::string LanguageAndTerritory(const std::string& locale) {
+  return locale.substr(0, locale.find_first_of(".@"));
+}
+
+std::string LanguageOnly(const std::string& locale) { return locale.substr(0, locale.find_first_of("_.@")); }
+
+}  // namespace
+
+std::string LanguageForLocale(const std::string& programFolder, const std::string& desktopLocale) {
+  const std::string wanted = LanguageAndTerritory(desktopLocale);
+  const std::string language = LanguageOnly(desktopLocale);
+  if (language.empty() || wanted == "C" || wanted == "POSIX") return std::string();
+  std::string byLanguage;
+  LanguageList list;
+  ReadLanguageList(programFolder, list);
+  for (const LanguageList::Language& listed : list.languages) {
+    if (!IsSafeLanguageName(listed.name)) continue;  // SelectLanguage would refuse it
+    CIniFile file;
+    if (!FileExists(programFolder + listed.file) || !file.Load(programFolder + listed.file)) continue;
+    const std::string declared = LanguageAndTerritory(file.GetString(kLanguageLocaleKey, ""));
+    if (declared.empty()) continue;
+    if (declared == wanted) return listed.name;
+    if (byLanguage.empty() && LanguageOnly(declared) == language) byLanguage = listed.name;
+  }
+  return byLanguage;
 }
 
 }  // namespace storage

@@ -54,6 +54,19 @@ inline constexpr std::size_t kCatalogueSize = 70;
 // The catalogue in the order it is applied.
 extern const std::array<CatalogueEntry, kCatalogueSize> kCatalogue;
 
+// Texts that a language file gives like those of the table but that stand
+// outside it, so the table stays the 70 texts of every language file: the
+// caption of the File menu's language submenu, which stands right behind
+// Recent. They are applied after the table, in this order.
+inline constexpr std::size_t kCatalogueExtraSize = 1;
+extern const std::array<CatalogueEntry, kCatalogueExtraSize> kCatalogueExtras;
+
+// The key by which a language file declares the locale it serves, such as
+// "de" or "pt_BR" (language, then optionally '_' and territory). It is no
+// text and has no target; it chooses the language of a first start and of
+// the toolkit's own texts.
+inline constexpr const char* kLanguageLocaleKey = "LanguageLocale";
+
 // The built-in default of a catalogue key, or nullptr when the key is not in it.
 const char* CatalogueDefault(const std::string& key);
 
@@ -87,6 +100,7 @@ class CCatalogueTarget {
 struct LanguageState {
   std::string m_acLanguageName;  // name of the language last applied; empty until one is
   std::string m_acLanguageFile;  // path of the language file last chosen
+  std::string m_acLanguageLocale;  // the locale the texts in force serve; empty for the built-in ones
 };
 
 // The store's value for the key, or the default when the key is missing or empty.
@@ -118,9 +132,17 @@ struct LanguageList {
 // list or it is empty.
 bool ReadLanguageList(const std::string& programFolder, LanguageList& list);
 
-// Sets every catalogue text, in table order, from the language file at `path`.
-// A path that names no existing file sets every text to its default. Records
-// the path in `state.m_acLanguageFile` when it loads the file.
+// The listed language whose file declares the locale of `desktopLocale` (a
+// POSIX locale name such as "de_DE.UTF-8"): one declaring that language and
+// territory ("de_DE") comes before one that agrees in the language alone ("de",
+// "de_AT"), and the list's order decides between equals. Empty when none does,
+// and for the "C" and "POSIX" locales.
+std::string LanguageForLocale(const std::string& programFolder, const std::string& desktopLocale);
+
+// Sets every catalogue text, in table order, then the extras, from the language
+// file at `path`. A path that names no existing file sets every text to its
+// default. Records the path in `state.m_acLanguageFile` when it loads the file,
+// and the locale the file declares (empty for none) in `state.m_acLanguageLocale`.
 void ApplyLanguageFile(CCatalogueTarget& target, const std::string& path, LanguageState& state);
 
 // Chooses a language by name from "Languages.ini" in the program folder (which

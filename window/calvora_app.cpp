@@ -11,7 +11,7 @@ CCalvoraApp::CCalvoraApp(int argc, char** argv) : m_Arguments(argv, argv + argc)
 
 bool CCalvoraApp::InitInstance() {
   CQtPlatform platform;
-  CCalvoraDlg dlg(platform, CStartup{m_Arguments, std::string()});
+  CCalvoraDlg dlg(platform, CStartup{m_Arguments, std::string(), DesktopMessagesLocale()});
   dlg.DoModal();
   return false;
 }

@@ -17,7 +17,10 @@
 #include <QResizeEvent>
 #include <QTextDocument>
 #include <QToolTip>
+#include <QTranslator>
 #include <QWindow>
+
+#include <cstdlib>
 
 #include "storage/locations.h"
 #include "window/equation_edit.h"
@@ -71,6 +74,14 @@ CCalvoraDlg::CCalvoraDlg(CPlatform& platform, CStartup startup, QWidget* parent)
 }
 
 CCalvoraDlg::~CCalvoraDlg() { qApp->removeEventFilter(this); }
+
+std::string DesktopMessagesLocale() {
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') return value;
+  }
+  return std::string();
+}
 
 QPushButton* CCalvoraDlg::CreateButton(int id, const char* text, int x, int y, int cx, int cy) {
   auto* button = new QPushButton(QString::fromLatin1(text), m_Client);
@@ -482,11 +493,19 @@ void CCalvoraDlg::OnClearAll() { OnClearEquation(); }
 // The catalogue's targets.
 
 void CCalvoraDlg::SelectLanguage(const std::string& name) {
-  storage::LanguageState state{m_acLanguageName, m_acLanguageFile};
+  storage::LanguageState state{m_acLanguageName, m_acLanguageFile, m_acLanguageLocale};
   storage::SelectLanguage(*this, m_acProgramFolder, name, state);
   m_acLanguageName = state.m_acLanguageName;
   m_acLanguageFile = state.m_acLanguageFile;
+  SetLanguageLocale(state.m_acLanguageLocale);
   CheckLanguage(m_LanguagePopup, m_acLanguageName);
+}
+
+void CCalvoraDlg::SetLanguageLocale(const std::string& locale) {
+  if (locale == m_acLanguageLocale && m_pQtTranslator != nullptr) return;
+  m_acLanguageLocale = locale;
+  if (m_pQtTranslator == nullptr) m_pQtTranslator = std::make_unique<QTranslator>();
+  InstallQtTranslation(*m_pQtTranslator, locale);
 }
 
 void CCalvoraDlg::OnLanguage(int id) {
@@ -500,10 +519,11 @@ void CCalvoraDlg::OnLanguage(int id) {
 }
 
 void CCalvoraDlg::ApplyLanguageFile(const std::string& path) {
-  storage::LanguageState state{m_acLanguageName, m_acLanguageFile};
+  storage::LanguageState state{m_acLanguageName, m_acLanguageFile, m_acLanguageLocale};
   storage::ApplyLanguageFile(*this, path, state);
   m_acLanguageName = state.m_acLanguageName;
   m_acLanguageFile = state.m_acLanguageFile;
+  SetLanguageLocale(state.m_acLanguageLocale);
 }
 
 bool CCalvoraDlg::HasMenu() const { return m_MenuBar != nullptr; }

@@ -30,6 +30,7 @@ class QLineEdit;
 class QMenu;
 class QMenuBar;
 class QPushButton;
+class QTranslator;
 class QWidget;
 
 namespace window {
@@ -87,7 +88,14 @@ extern const std::vector<Accelerator> kAccelerators;
 struct CStartup {
   std::vector<std::string> arguments;  // the command line, the program's path first
   std::string programFolder;           // when not empty, used instead of the executable's folder
+  // The desktop's locale for messages ("de_DE.UTF-8"; see DesktopMessagesLocale).
+  // On a first start it chooses the language; empty chooses none.
+  std::string desktopLocale;
 };
+
+// The locale the desktop asks messages in: LC_ALL, else LC_MESSAGES, else LANG,
+// the first that is set and not empty; empty when none is.
+std::string DesktopMessagesLocale();
 
 class CCalvoraDlg : public QDialog, public storage::CCatalogueTarget {
   Q_OBJECT
@@ -243,6 +251,8 @@ class CCalvoraDlg : public QDialog, public storage::CCatalogueTarget {
   // The recent-file submenu at position 7 of the File menu, or nullptr.
   QMenu* RecentPopup() const;
   void SetCaptionFile(const std::string& path);
+  // Keeps the locale of the language in force and gives Qt's own texts its language.
+  void SetLanguageLocale(const std::string& locale);
   void ShowFileError(const std::string& format, const std::string& path);
 
   CPlatform& m_Platform;
@@ -257,6 +267,9 @@ class CCalvoraDlg : public QDialog, public storage::CCatalogueTarget {
   bool m_bInitialised = false;
   bool m_bRecentDeactivated = false;  // what the Deactivate check mark shows
   bool m_bEquationLatin1 = false;     // the equation file last loaded was Latin-1, not UTF-8
+  // The locale the language in force serves, and Qt's own texts in it.
+  std::string m_acLanguageLocale;
+  std::unique_ptr<QTranslator> m_pQtTranslator;
 };
 
 }  // namespace window

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "storage/catalogue.h"
 #include "storage/locations.h"
 #include "storage/settings.h"
 #include "window/calvora_dlg.h"
@@ -180,6 +181,7 @@ void CCalvoraDlg::OnDropUrls(const QList<QUrl>& urls) {
 
 void CCalvoraDlg::LoadSettings() {
   m_acSettingsFile = storage::SettingsPath(m_acStorageFolder);
+  const bool firstStart = !storage::FileExists(m_acSettingsFile);
   const storage::Settings s = storage::LoadSettings(m_acSettingsFile);
 
   if (!s.AlwaysClearSolution) m_CHKAutoClear->setChecked(false);
@@ -223,6 +225,14 @@ void CCalvoraDlg::LoadSettings() {
   if (!s.LanguageName.empty()) {
     m_bNoStoredLanguage = false;
     SelectLanguage(s.LanguageName);
+  } else if (firstStart) {
+    // A first start speaks the desktop's language when the list has it, and
+    // keeps it as if the user had chosen it, so the next start does too.
+    const std::string name = storage::LanguageForLocale(m_acProgramFolder, m_Startup.desktopLocale);
+    if (!name.empty()) {
+      SelectLanguage(name);
+      if (m_acLanguageName == name) m_bNoStoredLanguage = false;
+    }
   }
 }
 

@@ -5,7 +5,11 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMenu>
+#include <QTranslator>
 #include <QVariant>
 
 #include <algorithm>
@@ -36,7 +40,7 @@ std::vector<std::string> ListedLanguages(const std::string& programFolder) {
 }
 
 QMenu* CreateLanguageMenu(QWidget* parent, const std::vector<std::string>& names) {
-  auto* menu = new QMenu(QString::fromLatin1(kLanguageMenuCaption), parent);
+  auto* menu = new QMenu(FromBytes(storage::kCatalogueExtras[0].defaultText), parent);
   // An exclusive group draws its items as radio items: one language at a time.
   auto* group = new QActionGroup(menu);
   group->setExclusive(true);
@@ -76,6 +80,16 @@ void CheckLanguage(QMenu* menu, const std::string& current) {
     if (LanguageCommand(item) != 0 && LanguageOfItem(item) != current) item->setChecked(false);
   for (QAction* item : menu->actions())
     if (LanguageCommand(item) != 0 && LanguageOfItem(item) == current) item->setChecked(true);
+}
+
+bool InstallQtTranslation(QTranslator& translator, const std::string& locale) {
+  QCoreApplication::removeTranslator(&translator);
+  if (locale.empty()) return false;
+  // "qt_de.qm" names the translations of every Qt module that has one.
+  if (!translator.load(QLocale(FromBytes(locale)), QStringLiteral("qt"), QStringLiteral("_"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    return false;
+  return QCoreApplication::installTranslator(&translator);
 }
 
 }  // namespace window

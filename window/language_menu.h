@@ -7,13 +7,10 @@
 
 class QAction;
 class QMenu;
+class QTranslator;
 class QWidget;
 
 namespace window {
-
-// The submenu's caption. It is not a catalogue text, so it reads the same in
-// every language and a user who cannot read the current one still finds it.
-inline constexpr char kLanguageMenuCaption[] = "Language";
 
 // The item at position p (from 0, top first) carries the command kFirstLanguageCommand + p;
 // the range lies clear of the menu commands and of the recent-file entries.
@@ -29,7 +26,8 @@ inline constexpr int kLastLanguageCommand = kFirstLanguageCommand + kMaxLanguage
 std::vector<std::string> ListedLanguages(const std::string& programFolder);
 
 // A new submenu of `parent` with one exclusive, checkable item per name, each
-// showing the name itself (so every language appears in its own name).
+// showing the name itself (so every language appears in its own name). Its
+// caption is the catalogue's default until a language file gives another.
 QMenu* CreateLanguageMenu(QWidget* parent, const std::vector<std::string>& names);
 
 // The command an item carries, or 0 for an action that is no language item.
@@ -41,5 +39,13 @@ std::string LanguageOfItem(const QAction* action);
 // Puts the check mark on the item of `current` and takes it off every other;
 // a name that has no item leaves none checked.
 void CheckLanguage(QMenu* menu, const std::string& current);
+
+// Gives Qt's own texts (file dialogs, message box buttons, the context menus of
+// fields) the language of `locale` ("de", "pt_BR"): loads Qt's translation of
+// that locale from Qt's translations folder, where the distribution's
+// translation package puts it, replacing what `translator` held, and installs
+// it. An empty locale, or one without such a translation, leaves Qt's texts in
+// English. True when a translation is in force.
+bool InstallQtTranslation(QTranslator& translator, const std::string& locale);
 
 }  // namespace window

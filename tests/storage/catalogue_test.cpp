@@ -28,6 +28,7 @@ using storage_test::TargetName;
 std::map<std::string, std::string> Defaults() {
   std::map<std::string, std::string> shown;
   for (const CatalogueEntry& e : kCatalogue) shown[TargetName(e)] = e.defaultText;
+  for (const CatalogueEntry& e : storage::kCatalogueExtras) shown[TargetName(e)] = e.defaultText;
   return shown;
 }
 
@@ -76,9 +77,12 @@ TEST_F(Languages, WithoutAListEveryTargetGetsItsDefaultInTableOrder) {
   LanguageState state{"Previous", ""};
   storage::SelectLanguage(target, Folder(), "", state);
 
-  ASSERT_EQ(target.calls.size(), kCatalogue.size());
+  // The table in its order, then the language submenu's caption.
+  ASSERT_EQ(target.calls.size(), kCatalogue.size() + 1);
   for (std::size_t i = 0; i < kCatalogue.size(); ++i) EXPECT_EQ(target.calls[i], TargetName(kCatalogue[i]));
+  EXPECT_EQ(target.calls.back(), "popup:0/8");
   EXPECT_EQ(target.shown, Defaults());
+  EXPECT_EQ(target.shown["popup:0/8"], "Language");
   // Spot checks of targets written out independently of the table.
   EXPECT_EQ(target.shown["caption:1002"], "Solve");
   EXPECT_EQ(target.shown["popup:0/7"], "Recent");
@@ -154,6 +158,9 @@ INSTANTIATE_TEST_SUITE_P(
         SelectCase{"AFileDefiningOneKeyChangesOnlyThatText",
                    {{"Languages.ini", kList2}, {"beta.ini", Entry("FrmMain.m_BTNSolve", "Lösen")}}, "Beta", "Beta",
                    {{"caption:1002", "Lösen"}}},
+        SelectCase{"TheLanguageSubmenuCaptionIsReadLikeTheTable",
+                   {{"Languages.ini", kList2}, {"beta.ini", Entry("FrmMain.ID_MEN_LANGUAGE", "Sprache")}}, "Beta",
+                   "Beta", {{"popup:0/8", "Sprache"}}},
         SelectCase{"EmptyValueKeepsTheDefaultAndTabsStay",
                    {{"Languages.ini", kList2},
                     {"beta.ini", Entry("FrmMain.m_BTNSolve", "") + Entry("FrmMain.ID_MEN_EXIT", "Ende\tStrg+Q")}},
@@ -220,6 +227,56 @@ TEST_F(Languages, SwitchingLanguagesLeavesNothingOfTheFirst) {
   EXPECT_EQ(state.m_acLanguageName, "Beta");
   EXPECT_EQ(state.m_acLanguageFile, PathOf("beta.ini"));
 }
+
+TEST_F(Languages, TheLocaleAFileDeclaresIsKeptWithItsTexts) {
+  Write("Languages.ini", kList2);
+  Write("alpha.ini", Entry("LanguageLocale", "pt_BR") + kAlpha);
+  Write("beta.ini", kBeta);
+  RecordingTarget target;
+  LanguageState state;
+  storage::SelectLanguage(target, Folder(), "Alpha", state);
+  EXPECT_EQ(state.m_acLanguageLocale, "pt_BR");
+  storage::SelectLanguage(target, Folder(), "Beta", state);
+  EXPECT_EQ(state.m_acLanguageLocale, "");
+  storage::SelectLanguage(target, Folder(), "Alpha", state);
+  storage::SelectLanguage(target, Folder(), "Gamma", state);  // not listed: the built-in texts
+  EXPECT_EQ(state.m_acLanguageLocale, "");
+}
+
+struct LocaleCase {
+  const char* name;
+  std::string desktop;
+  std::string language;  // chosen, or empty
+};
+
+class LocaleTable : public storage_test::TempFolder, public ::testing::WithParamInterface<LocaleCase> {};
+
+TEST_P(LocaleTable, TheDesktopLocaleFindsTheLanguageThatServesIt) {
+  Write("Languages.ini", Entry("LanguageName", "Portugues") + Entry("LanguageFile", "pt.ini") +
+                             Entry("LanguageName", "Brasileiro") + Entry("LanguageFile", "br.ini") +
+                             Entry("LanguageName", "../Deutsch") + Entry("LanguageFile", "de.ini") +
+                             Entry("LanguageName", "Nothing") + Entry("LanguageFile", "none.ini") +
+                             Entry("LanguageName", "Gone") + Entry("LanguageFile", "gone.ini") +
+                             Entry("LanguageName", "English") + Entry("LanguageFile", "en.ini"));
+  Write("pt.ini", Entry("LanguageLocale", "pt"));
+  Write("br.ini", Entry("LanguageLocale", "pt_BR"));
+  Write("de.ini", Entry("LanguageLocale", "de"));
+  Write("none.ini", Entry("FrmMain.m_BTNSolve", "Solve"));
+  Write("en.ini", Entry("LanguageLocale", "en.UTF-8"));
+  EXPECT_EQ(storage::LanguageForLocale(Folder(), GetParam().desktop), GetParam().language);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LocaleTable,
+    ::testing::Values(LocaleCase{"LanguageAndTerritoryComeFirst", "pt_BR.UTF-8", "Brasileiro"},
+                      LocaleCase{"TheLanguageAloneOtherwise", "pt_PT.UTF-8", "Portugues"},
+                      LocaleCase{"NoTerritory", "pt", "Portugues"},
+                      LocaleCase{"AModifier", "en_IE@euro", "English"},
+                      LocaleCase{"ANameThatIsNoNameIsNeverChosen", "de_DE.UTF-8", ""},
+                      LocaleCase{"NoLanguageServesIt", "fr_FR.UTF-8", ""},
+                      LocaleCase{"TheCLocale", "C", ""}, LocaleCase{"ThePosixLocale", "POSIX", ""},
+                      LocaleCase{"CWithACodeset", "C.UTF-8", ""}, LocaleCase{"Unset", "", ""}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(Languages, AWindowWithoutMenuTakesNoText) {
   Write("Languages.ini", kList2);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "storage/catalogue.h"
 #include "storage/inifile.h"
@@ -55,10 +56,13 @@ TEST(ShippedLanguages, EnglishRestatesTheBuiltInTexts) {
   EXPECT_EQ(state.m_acLanguageFile, kData + "English.ini");
   storage::CIniFile english;
   ASSERT_TRUE(english.Load(kData + "English.ini"));
-  for (const CatalogueEntry& e : kCatalogue) {
+  std::vector<CatalogueEntry> entries(kCatalogue.begin(), kCatalogue.end());
+  entries.insert(entries.end(), storage::kCatalogueExtras.begin(), storage::kCatalogueExtras.end());
+  for (const CatalogueEntry& e : entries) {
     EXPECT_EQ(english.GetString(e.key, ""), e.defaultText) << e.key;
     EXPECT_EQ(target.shown[TargetName(e)], e.defaultText) << e.key;
   }
+  EXPECT_EQ(state.m_acLanguageLocale, "en");
 }
 
 TEST(ShippedLanguages, GermanTranslatesEveryTextAndEveryFormatIsAccepted) {
@@ -84,6 +88,15 @@ TEST(ShippedLanguages, GermanTranslatesEveryTextAndEveryFormatIsAccepted) {
   }
   // Only words that are the same in both languages ("OK", "Info", "Variable X", "FEHLER").
   EXPECT_LE(same, 4);
+  EXPECT_EQ(target.shown["popup:0/8"], "Sprache");
+  EXPECT_EQ(state.m_acLanguageLocale, "de");
+}
+
+TEST(ShippedLanguages, EachServesTheLocaleOfItsLanguage) {
+  EXPECT_EQ(storage::LanguageForLocale(kData, "de_DE.UTF-8"), "Deutsch");
+  EXPECT_EQ(storage::LanguageForLocale(kData, "de_AT"), "Deutsch");
+  EXPECT_EQ(storage::LanguageForLocale(kData, "en_GB.UTF-8"), "English");
+  EXPECT_EQ(storage::LanguageForLocale(kData, "fr_FR.UTF-8"), "");
 }
 
 }  // namespace

@@ -152,7 +152,7 @@ TEST_F(Hostile, LanguageTextsThatCouldDriveTheFormattingFallBackToTheirDefaults)
     RecordingTarget target;
     LanguageState state;
     storage::ApplyLanguageFile(target, PathOf("hostile.ini"), state);
-    ASSERT_EQ(target.calls.size(), kCatalogue.size()) << c.name;
+    ASSERT_EQ(target.calls.size(), kCatalogue.size() + storage::kCatalogueExtraSize) << c.name;
     for (const CatalogueEntry& e : kCatalogue) {
       const std::string& shown = target.shown[TargetName(e)];
       const bool format = std::strchr(e.defaultText, '%') != nullptr;
@@ -175,7 +175,7 @@ TEST_F(Hostile, AHugeLanguageFileIsAppliedWhole) {
   RecordingTarget target;
   LanguageState state;
   storage::ApplyLanguageFile(target, PathOf("huge.ini"), state);
-  EXPECT_EQ(target.calls.size(), kCatalogue.size());
+  EXPECT_EQ(target.calls.size(), kCatalogue.size() + storage::kCatalogueExtraSize);
   EXPECT_EQ(target.shown["caption:1002"], std::string(10000, 'S'));
   EXPECT_EQ(target.shown["caption:1001"], storage::CatalogueDefault("FrmMain.m_LBLEquation"));
   EXPECT_EQ(state.m_acLanguageFile, PathOf("huge.ini"));

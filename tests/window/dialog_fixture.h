@@ -42,7 +42,7 @@ class DialogFixture {
   Dialog& Start(std::vector<std::string> extraArguments = {}) {
     std::vector<std::string> args{folder + "calvora"};
     args.insert(args.end(), extraArguments.begin(), extraArguments.end());
-    auto owned = std::make_unique<Dialog>(platform, CStartup{args, folder});
+    auto owned = std::make_unique<Dialog>(platform, CStartup{args, folder, desktopLocale});
     Dialog& d = *owned;
     dlg = std::move(owned);
     dlg->OnInitDialog();
@@ -55,6 +55,8 @@ class DialogFixture {
   QTemporaryDir dir;
   std::string folder;
   CTestPlatform platform;
+  // The desktop's locale the dialogs are started with; none unless a test sets one.
+  std::string desktopLocale;
   std::unique_ptr<CCalvoraDlg> dlg;
 };
 

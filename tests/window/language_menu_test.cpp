@@ -2,7 +2,9 @@
 // Choosing the language from the File menu: the items, the texts it applies and what is kept.
 #include <QAction>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QFile>
+#include <QLibraryInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -10,6 +12,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -259,6 +262,88 @@ class LanguageMenuTest : public QObject {
     QCOMPARE(again.MenuBar()->actions()[0]->text(), nextFile);
     QCOMPARE(CheckedText(again.LanguagePopup()), nextChecked);
     QCOMPARE(again.m_bNoStoredLanguage, stored.empty());
+  }
+
+  void theSubmenuCaptionAndQtsOwnTextsFollowTheLanguage() {
+    const QString german = QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_de.qm");
+    QVERIFY2(QFile::exists(german), "Qt's German texts come with the package qt6-translations-l10n");
+    DialogFixture f;
+    ShipLanguages(f);
+    CCalvoraDlg& d = f.Start();
+    QMenu* languages = d.LanguagePopup();
+    // The copy items of the field's and the pane's context menus, without their shortcuts.
+    auto copyTexts = [&] {
+      QStringList out;
+      std::unique_ptr<QMenu> field(d.m_EDTEquation->createStandardContextMenu());
+      std::unique_ptr<QMenu> pane(d.m_EDTOutput->createStandardContextMenu());
+      for (QMenu* menu : {field.get(), pane.get()})
+        for (QAction* a : menu->actions()) {
+          const QString text = a->text().section(QLatin1Char('\t'), 0, 0);
+          if (text == QStringLiteral("&Copy") || text == QStringLiteral("&Kopieren")) out << text;
+        }
+      return out;
+    };
+    QCOMPARE(languages->title(), QStringLiteral("Language"));
+    QCOMPARE(copyTexts(), (QStringList{"&Copy", "&Copy"}));
+
+    Item(languages, QStringLiteral("Deutsch"))->trigger();
+    QCOMPARE(languages->title(), QStringLiteral("Sprache"));
+    QCOMPARE(copyTexts(), (QStringList{"&Kopieren", "&Kopieren"}));
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
+
+    Item(languages, QStringLiteral("English"))->trigger();
+    QCOMPARE(languages->title(), QStringLiteral("Language"));
+    QCOMPARE(copyTexts(), (QStringList{"&Copy", "&Copy"}));
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
+  }
+
+  void aFirstStartSpeaksTheDesktopsLanguage_data() {
+    QTest::addColumn<QString>("desktop");
+    QTest::addColumn<std::string>("settings");  // "-" for no settings file: a first start
+    QTest::addColumn<std::string>("language");
+    QTest::addColumn<QString>("solve");
+    QTest::addColumn<std::string>("stored");     // the LanguageName the close writes
+    QTest::newRow("German desktop, first start") << "de_DE.UTF-8" << std::string("-") << std::string("Deutsch")
+                                                 << QString::fromUtf8("L\u00f6sen") << std::string("Deutsch");
+    QTest::newRow("Austrian desktop, first start") << "de_AT" << std::string("-") << std::string("Deutsch")
+                                                   << QString::fromUtf8("L\u00f6sen") << std::string("Deutsch");
+    QTest::newRow("French desktop, first start") << "fr_FR.UTF-8" << std::string("-") << std::string("English")
+                                                 << "Solve" << std::string();
+    QTest::newRow("C locale, first start") << "C" << std::string("-") << std::string("English") << "Solve"
+                                           << std::string();
+    QTest::newRow("German desktop, not the first start")
+        << "de_DE.UTF-8" << std::string("AlwaysClearSolution=\"1\"\r\n") << std::string("English") << "Solve"
+        << std::string();
+    QTest::newRow("German desktop, English stored")
+        << "de_DE.UTF-8" << std::string("LanguageName=\"English\"\r\n") << std::string("English") << "Solve"
+        << std::string("English");
+    QTest::newRow("English desktop, Deutsch stored")
+        << "en_US.UTF-8" << std::string("LanguageName=\"Deutsch\"\r\n") << std::string("Deutsch")
+        << QString::fromUtf8("L\u00f6sen") << std::string("Deutsch");
+  }
+
+  void aFirstStartSpeaksTheDesktopsLanguage() {
+    QFETCH(QString, desktop);
+    QFETCH(std::string, settings);
+    QFETCH(std::string, language);
+    QFETCH(QString, solve);
+    QFETCH(std::string, stored);
+    DialogFixture f;
+    ShipLanguages(f);
+    if (settings != "-") PutSettings(f, settings);
+    f.desktopLocale = desktop.toStdString();
+    {
+      CCalvoraDlg& d = f.Start();
+      QCOMPARE(d.m_acLanguageName, language);
+      QCOMPARE(d.m_BTNSolve->text(), solve);
+      QCOMPARE(CheckedText(d.LanguagePopup()), QString::fromStdString(language));
+      QVERIFY(d.close());
+    }
+    const std::string written = Read(f.SettingsFile());
+    QVERIFY2(written.find("LanguageName=\"" + stored + "\"\r\n") != std::string::npos, written.c_str());
+    // The next start keeps what the first one chose, whatever the desktop says then.
+    f.desktopLocale = "fr_FR.UTF-8";
+    QCOMPARE(f.Start().m_acLanguageName, stored.empty() ? std::string("English") : stored);
   }
 };
 
