@@ -28,7 +28,7 @@ struct Window {
 
   explicit Window(int blocks) {
     dlg = std::make_unique<window::CCalvoraDlg>(
-        platform, window::CStartup{{"calvora"}, folder.path().toStdString() + "/"});
+        platform, window::CStartup{{"calvora"}, folder.path().toStdString() + "/", ""});
     dlg->OnInitDialog();
     dlg->show();
     dlg->m_CHKAutoClear->setChecked(false);

@@ -74,7 +74,7 @@ class Languages : public storage_test::TempFolder {};
 
 TEST_F(Languages, WithoutAListEveryTargetGetsItsDefaultInTableOrder) {
   RecordingTarget target;
-  LanguageState state{"Previous", ""};
+  LanguageState state{"Previous", "", ""};
   storage::SelectLanguage(target, Folder(), "", state);
 
   // The table in its order, then the language submenu's caption.
@@ -115,7 +115,7 @@ TEST_P(SelectLanguageTable, AppliesTheListedLanguage) {
   const SelectCase& c = GetParam();
   for (const auto& [file, bytes] : c.files) Write(file, bytes);
   RecordingTarget target;
-  LanguageState state{"-", ""};
+  LanguageState state{"-", "", ""};
   storage::SelectLanguage(target, Folder(), c.wanted, state);
 
   std::map<std::string, std::string> expected = Defaults();
