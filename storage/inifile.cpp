@@ -248,6 +248,13 @@ bool ReplaceFileBytes(const std::string& path, const std::string& bytes) {
   return ok;
 }
 
+void RemoveStaleSaves(const std::string& path) {
+  const FolderAndName where = Split(SaveTarget(path));
+  if (where.name.empty()) return;
+  const Fd folder(OpenFolder(where.folder));
+  if (folder.ok()) RemoveStaleTemporaries(folder.get(), where.name);
+}
+
 void CIniFile::Clear() {
   m_Text.clear();
   m_SearchPosition = 0;

@@ -68,6 +68,11 @@ class CIniFile {
 // and every file the user saves is written so.
 bool ReplaceFileBytes(const std::string& path, const std::string& bytes);
 
+// Removes what saves of the file at `path` that were killed before their
+// rename left behind (the user's own temporaries of ended processes), as the
+// next save of that file does. For a start-up that will not save soon.
+void RemoveStaleSaves(const std::string& path);
+
 // A decimal value as the store converts it: leading white space, an optional
 // sign, digits up to the first non-digit (none gives 0), saturated to 32 bits.
 // The process's locale plays no part.

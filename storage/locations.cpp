@@ -143,6 +143,9 @@ bool UpdateInstallationRecord(const std::string& allUsersFolder, const std::stri
 
 StorageLocation ResolveStorage(const std::string& programFolder) {
   StorageLocation where = ResolveStorageFolder(programFolder, UserConfigFolder());
+  // The settings file is saved only at the close; a save killed last time is
+  // cleared away now.
+  if (!where.m_acStorageFolder.empty()) RemoveStaleSaves(where.m_acStorageFolder + kSettingsName);
   if (!where.m_bStorageRedirected) {
     std::time_t t = std::time(nullptr);
     std::tm local {};

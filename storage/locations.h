@@ -74,8 +74,9 @@ bool UpdateInstallationRecord(const std::string& allUsersFolder, const std::stri
                               const std::tm& now);
 
 // The start-up sequence of the window: the storage folder from the user's
-// environment and, when it is the default one, the installation record
-// rewritten with the current local time.
+// environment, stale temporaries of a killed settings save removed there, and,
+// when it is the default folder, the installation record rewritten with the
+// current local time.
 StorageLocation ResolveStorage(const std::string& programFolder);
 
 }  // namespace storage

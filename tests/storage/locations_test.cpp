@@ -2,6 +2,9 @@
 // Program folder, storage folder and redirection file, the installation record.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -216,6 +219,35 @@ TEST_F(Locations, StartUpUsesTheEnvironmentAndRecordsOnlyWithTheDefaultFolder) {
   EXPECT_EQ(where.m_acStorageFolder, PathOf("prog/mine/"));
   EXPECT_TRUE(where.m_bStorageRedirected);
   EXPECT_FALSE(storage::FileExists(record));
+}
+
+// What saves killed last time left behind is gone after the next start, in the
+// settings folder and in the record's folder; a temporary of a running process
+// (a save of another window right now) stays.
+TEST_F(Locations, AStartRemovesTemporariesOfKilledSaves) {
+  ScopedEnv xdg("XDG_CONFIG_HOME", PathOf("config").c_str());
+  ScopedEnv shared("CALVORA_SHARED_DIR", PathOf("shared").c_str());
+  MakeFolder("prog");
+  MakeFolder("config/Ostrelle/Calvora");
+  MakeFolder("shared/Ostrelle/Calvora");
+  const pid_t ended = [] {
+    const pid_t pid = fork();
+    if (pid == 0) _exit(0);
+    waitpid(pid, nullptr, 0);
+    return pid;
+  }();
+  const std::string stale = ".tmp-" + std::to_string(ended) + "-7";
+  const std::string live = ".tmp-" + std::to_string(getppid()) + "-0";
+  for (const std::string& name : {"config/Ostrelle/Calvora/Calvora.ini" + stale,
+                                  "config/Ostrelle/Calvora/Calvora.ini" + live,
+                                  "shared/Ostrelle/Calvora/Installation.ini" + stale})
+    Write(name, "half a save");
+
+  storage::ResolveStorage(PathOf("prog/"));
+  EXPECT_FALSE(fs::exists(PathOf("config/Ostrelle/Calvora/Calvora.ini" + stale)));
+  EXPECT_FALSE(fs::exists(PathOf("shared/Ostrelle/Calvora/Installation.ini" + stale)));
+  EXPECT_TRUE(fs::exists(PathOf("config/Ostrelle/Calvora/Calvora.ini" + live)));
+  EXPECT_TRUE(fs::exists(PathOf("shared/Ostrelle/Calvora/Installation.ini")));
 }
 
 }  // namespace
