@@ -92,8 +92,10 @@ QPushButton* CCalvoraDlg::CreateButton(int id, const char* text, int x, int y, i
 }
 
 // Dialog template 102: a resizable window of 447 x 238 dialog units in the
-// template's font, with menu 131. The control texts are the catalogue's
-// English defaults until a language is applied.
+// template's font, with menu 131. Menu items, the label, Solve and the check
+// box are created without text: every text they show comes from the
+// catalogue, which start-up applies before the window is shown. Only the
+// keypad's keys and the "?" menu, which are not translated, are labelled here.
 void CCalvoraDlg::CreateTemplate() {
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
@@ -112,18 +114,18 @@ void CCalvoraDlg::CreateTemplate() {
   m_EDTEquation->setGeometry(m_Units.Rect(131, 35, 252, 14));
   m_Controls[IDC_EQUATION] = m_EDTEquation;
 
-  m_LBLEquation = new QLabel(QStringLiteral("Equation"), m_Client);
+  m_LBLEquation = new QLabel(m_Client);
   // Its text comes from a language file: shown as it stands, never as markup.
   m_LBLEquation->setTextFormat(Qt::PlainText);
   m_LBLEquation->setGeometry(m_Units.Rect(73, 37, 54, 10));
   m_LBLEquation->setBuddy(m_EDTEquation);
   m_Controls[IDC_LABEL_EQUATION] = m_LBLEquation;
 
-  m_BTNSolve = CreateButton(IDC_SOLVE, "Solve", 385, 34, 59, 16);
+  m_BTNSolve = CreateButton(IDC_SOLVE, "", 385, 34, 59, 16);
   m_BTNSolve->setDefault(true);
   connect(m_BTNSolve, &QPushButton::clicked, this, [this] { OnCommand(IDC_SOLVE); });
 
-  m_CHKAutoClear = new QCheckBox(QStringLiteral("Clear result(s) before solving equation"), m_Client);
+  m_CHKAutoClear = new QCheckBox(m_Client);
   m_CHKAutoClear->setGeometry(m_Units.Rect(74, 52, 218, 11));
   m_Controls[IDC_AUTO_CLEAR] = m_CHKAutoClear;
 
@@ -166,10 +168,10 @@ void CCalvoraDlg::CreateTemplate() {
   resize(client.width(), client.height() + m_MenuBar->sizeHint().height());
 }
 
-QAction* CCalvoraDlg::AddCommand(QMenu* menu, int id, const char* text) {
+QAction* CCalvoraDlg::AddCommand(QMenu* menu, int id) {
   // The hint behind the tab is shown right-aligned by the menu itself; the
   // action carries no shortcut, since the accelerator table handles the keys.
-  QAction* action = menu->addAction(QString::fromLatin1(text));
+  QAction* action = menu->addAction(QString());
   action->setData(id);
   connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
   return action;
@@ -177,35 +179,35 @@ QAction* CCalvoraDlg::AddCommand(QMenu* menu, int id, const char* text) {
 
 // Menu 131.
 void CCalvoraDlg::CreateMenu() {
-  QMenu* file = m_MenuBar->addMenu(QStringLiteral("File"));
-  AddCommand(file, ID_NEW_EQUATION, "New equation\tCtrl+N");
-  AddCommand(file, ID_OPEN_EQUATION, "Open equation\tCtrl+O");
-  AddCommand(file, ID_SAVE_EQUATION, "Save equation\tCtrl+S");
-  AddCommand(file, ID_SAVE_EQUATION_AS, "Save equation as...");
+  QMenu* file = m_MenuBar->addMenu(QString());
+  AddCommand(file, ID_NEW_EQUATION);
+  AddCommand(file, ID_OPEN_EQUATION);
+  AddCommand(file, ID_SAVE_EQUATION);
+  AddCommand(file, ID_SAVE_EQUATION_AS);
   file->addSeparator();
-  AddCommand(file, ID_SAVE_RESULT, "Save result\tCtrl+R");
+  AddCommand(file, ID_SAVE_RESULT);
   file->addSeparator();
-  QMenu* recent = file->addMenu(QStringLiteral("Recent"));  // position 7
+  QMenu* recent = file->addMenu(QString());  // position 7
   recent->addSeparator();
-  AddCommand(recent, ID_RECENT_DEACTIVATE, "Deactivate")->setCheckable(true);
-  AddCommand(recent, ID_RECENT_CLEAR, "Clear");
+  AddCommand(recent, ID_RECENT_DEACTIVATE)->setCheckable(true);
+  AddCommand(recent, ID_RECENT_CLEAR);
   file->addSeparator();
-  AddCommand(file, ID_APP_EXIT, "Exit\tCtrl+Q");
+  AddCommand(file, ID_APP_EXIT);
   connect(recent, &QMenu::hovered, this, [this](QAction* a) { OnMenuSelect(a); });
 
-  QMenu* edit = m_MenuBar->addMenu(QStringLiteral("Edit"));
-  AddCommand(edit, ID_SELECT_ALL, "Select all\tCtrl+A");
-  AddCommand(edit, ID_COPY, "Copy");
+  QMenu* edit = m_MenuBar->addMenu(QString());
+  AddCommand(edit, ID_SELECT_ALL);
+  AddCommand(edit, ID_COPY);
   edit->addSeparator();
-  AddCommand(edit, ID_CLEAR_RESULT, "Clear result(s)\tCtrl+D");
-  AddCommand(edit, ID_CLEAR_EQUATION, "Clear equation\tCtrl+N");
+  AddCommand(edit, ID_CLEAR_RESULT);
+  AddCommand(edit, ID_CLEAR_EQUATION);
 
   QMenu* help = m_MenuBar->addMenu(QStringLiteral("?"));
-  AddCommand(help, ID_HELP, "Help\tF1");
-  AddCommand(help, ID_LICENSE, "License");
-  AddCommand(help, ID_CHANGES, "Changes");
+  AddCommand(help, ID_HELP);
+  AddCommand(help, ID_LICENSE);
+  AddCommand(help, ID_CHANGES);
   help->addSeparator();
-  AddCommand(help, ID_INFO, "Info");
+  AddCommand(help, ID_INFO);
 }
 
 QWidget* CCalvoraDlg::GetDlgItem(int id) const {

@@ -246,7 +246,7 @@ class CCalvoraDlg : public QDialog, public storage::CCatalogueTarget {
   void CreateTemplate();
   void CreateMenu();
   void CreateLanguageChoice();
-  QAction* AddCommand(QMenu* menu, int id, const char* text);
+  QAction* AddCommand(QMenu* menu, int id);
   QPushButton* CreateButton(int id, const char* text, int x, int y, int cx, int cy);
   // The recent-file submenu at position 7 of the File menu, or nullptr.
   QMenu* RecentPopup() const;
