@@ -15,6 +15,7 @@
 #include "engine/evaluate.h"
 #include "engine/passes.h"
 #include "engine/values.h"
+#include "tests/engine/test_helpers.h"
 
 namespace engine {
 namespace {
@@ -29,25 +30,16 @@ std::string Number(double v) {
   return text;
 }
 
-// Renders a piece string readably: function codes by name, each slot as its
-// value (a negative or complex value in brackets, so that x+(-2) shows).
+// A piece string with each slot as its value (a negative or complex value in
+// brackets, so that x+(-2) shows).
 std::string Show(const Piece* s, const ValueTables& t) {
-  std::string out;
-  for (; *s; ++s) {
-    const Piece p = *s;
-    if (IsNumberSlot(p)) {
-      const double re = t.re[p - kFirstSlot];
-      const double im = t.im[p - kFirstSlot];
-      if (im == 0.0) out += re < 0.0 ? "(" + Number(re) + ")" : Number(re);
-      else if (re == 0.0) out += "(" + Number(im) + "i)";
-      else out += "(" + Number(re) + (im < 0.0 ? "" : "+") + Number(im) + "i)";
-      continue;
-    }
-    const char* at = IsFunctionCode(p) ? std::strchr(kFunctionLookup, p) : nullptr;
-    if (at != nullptr) out.append(at + 1, 3);
-    else out += static_cast<char>(p);
-  }
-  return out;
+  return engine_test::ShowPieces(reinterpret_cast<const char*>(s), [&t](Piece p) {
+    const double re = t.re[p - kFirstSlot];
+    const double im = t.im[p - kFirstSlot];
+    if (im == 0.0) return re < 0.0 ? "(" + Number(re) + ")" : Number(re);
+    if (re == 0.0) return "(" + Number(im) + "i)";
+    return "(" + Number(re) + (im < 0.0 ? "" : "+") + Number(im) + "i)";
+  });
 }
 
 class Evaluate : public ::testing::Test {

@@ -3,48 +3,21 @@
 // in full, and for every other case the first line, the equation as tokenised.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/engine.h"
+#include "tests/engine/test_helpers.h"
 
 namespace engine {
 namespace {
 
-struct Trace {
-  std::string equation;
-  std::vector<std::string> lines;
-  int code = -1;
-};
-
-std::vector<Trace> ReadTraces(const std::string& path) {
-  std::vector<Trace> traces;
-  std::ifstream in(path);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.rfind("EQ ", 0) == 0) {
-      traces.push_back(Trace{line.substr(3), {}, -1});
-    } else if (line.rfind("CODE ", 0) == 0 && !traces.empty()) {
-      traces.back().code = std::stoi(line.substr(5));
-    } else if (!traces.empty()) {
-      traces.back().lines.push_back(line);
-    }
-  }
-  return traces;
-}
-
-std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
-    lines.push_back(text.substr(start, end - start));
-  if (start < text.size()) lines.push_back(text.substr(start));
-  return lines;
-}
+using engine_test::ReadTraces;
+using engine_test::SplitLines;
+using engine_test::Trace;
 
 TEST(GoldenTraces, InputErrorsAndFirstLines) {
-  const std::vector<Trace> traces = ReadTraces(CALVORA_TEST_DATA "/golden/engine-traces.txt");
+  const std::vector<Trace> traces = ReadTraces("engine-traces.txt");
   ASSERT_GT(traces.size(), 500u);
   static char out[kOutputRoom];
   CEquationEngine eng;

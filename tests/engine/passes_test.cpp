@@ -9,27 +9,12 @@
 #include <vector>
 
 #include "engine/passes.h"
+#include "tests/engine/test_helpers.h"
 
 namespace engine {
 namespace {
 
-// Renders a piece string readably: function codes by name, slots as \xNN.
-std::string Show(const std::string& pieces) {
-  std::string out;
-  for (const char c : pieces) {
-    const auto p = static_cast<unsigned char>(c);
-    if (p >= 0x80) {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02x", p);
-      out += hex;
-      continue;
-    }
-    const char* at = std::strchr(kFunctionLookup, p);
-    if (p != 0 && at != nullptr && IsFunctionCode(p)) out.append(at + 1, 3);
-    else out += static_cast<char>(p);
-  }
-  return out;
-}
+using engine_test::ShowPieces;
 
 std::string Fn(Piece code) { return std::string(1, static_cast<char>(code)); }
 
@@ -48,7 +33,7 @@ class Passes : public ::testing::Test {
     std::memcpy(S(), pieces.data(), pieces.size());
     Relevel();
   }
-  void Relevel() { ASSERT_TRUE(ComputeLevels(S(), L())) << Show(Text()); }
+  void Relevel() { ASSERT_TRUE(ComputeLevels(S(), L())) << ShowPieces(Text()); }
 
   // Tidies until nothing changes, as the solve procedure does; every call
   // must change the text it reports as changed.
@@ -59,7 +44,7 @@ class Passes : public ::testing::Test {
         EXPECT_EQ(Text(), before) << "a call without a change edited the string";
         return Text();
       }
-      EXPECT_NE(Text(), before) << "a reported change left " << Show(before) << " as it was";
+      EXPECT_NE(Text(), before) << "a reported change left " << ShowPieces(before) << " as it was";
       Relevel();
     }
     ADD_FAILURE() << "TidyStep did not settle";
@@ -96,7 +81,7 @@ TEST_F(Passes, TidyStepRepeatedReachesNormalForm) {
   };
   for (const Case& c : cases) {
     Load(c.in);
-    EXPECT_EQ(Show(TidyAll()), Show(c.out)) << "from " << Show(c.in);
+    EXPECT_EQ(ShowPieces(TidyAll()), ShowPieces(c.out)) << "from " << ShowPieces(c.in);
   }
 }
 
@@ -113,11 +98,11 @@ TEST_F(Passes, TidyStepMakesOneChangePerCall) {
   for (const Case& c : cases) {
     Load(c.in);
     for (const std::string& want : c.steps) {
-      ASSERT_TRUE(TidyStep(*st, S(), L())) << Show(c.in);
-      EXPECT_EQ(Show(Text()), Show(want)) << "from " << Show(c.in);
+      ASSERT_TRUE(TidyStep(*st, S(), L())) << ShowPieces(c.in);
+      EXPECT_EQ(ShowPieces(Text()), ShowPieces(want)) << "from " << ShowPieces(c.in);
       Relevel();
     }
-    EXPECT_FALSE(TidyStep(*st, S(), L())) << Show(Text());
+    EXPECT_FALSE(TidyStep(*st, S(), L())) << ShowPieces(Text());
   }
 }
 
@@ -149,8 +134,8 @@ TEST_F(Passes, OrderStep) {
   for (const Case& c : cases) {
     Load(c.in);
     const bool changed = OrderStep(*st, S(), L(), static_cast<Piece>(c.unknown), st->scratch);
-    EXPECT_EQ(changed, !c.out.empty()) << Show(c.in);
-    EXPECT_EQ(Show(Text()), Show(c.out.empty() ? c.in : c.out)) << "from " << Show(c.in);
+    EXPECT_EQ(changed, !c.out.empty()) << ShowPieces(c.in);
+    EXPECT_EQ(ShowPieces(Text()), ShowPieces(c.out.empty() ? c.in : c.out)) << "from " << ShowPieces(c.in);
   }
 }
 
@@ -184,8 +169,8 @@ TEST_F(Passes, InvertStep) {
   };
   for (const Case& c : cases) {
     Load(c.in);
-    EXPECT_EQ(InvertStep(*st, S(), L(), c.pos, st->scratch), c.result) << Show(c.in);
-    EXPECT_EQ(Show(Text()), Show(c.out)) << "from " << Show(c.in) << " at " << c.pos;
+    EXPECT_EQ(InvertStep(*st, S(), L(), c.pos, st->scratch), c.result) << ShowPieces(c.in);
+    EXPECT_EQ(ShowPieces(Text()), ShowPieces(c.out)) << "from " << ShowPieces(c.in) << " at " << c.pos;
   }
 }
 
@@ -200,7 +185,7 @@ TEST_F(Passes, InvertStepUndoesEachFunctionByItsInverse) {
   for (const Case& c : cases) {
     Load(Fn(c.f) + "(x+\x8b)=\x8c*y");
     EXPECT_TRUE(InvertStep(*st, S(), L(), 0, st->scratch));
-    EXPECT_EQ(Show(Text()), Show("(x+\x8b)=" + Fn(c.inverse) + "(\x8c*y)"));
+    EXPECT_EQ(ShowPieces(Text()), ShowPieces("(x+\x8b)=" + Fn(c.inverse) + "(\x8c*y)"));
   }
 }
 

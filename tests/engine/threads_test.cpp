@@ -3,7 +3,6 @@
 // threads at once give exactly the outputs of one engine solving alone.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <latch>
 #include <memory>
 #include <string>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "tests/engine/test_helpers.h"
 
 namespace engine {
 namespace {
@@ -24,9 +24,7 @@ struct Result {
 // later stages, so that every kind of run is among them.
 std::vector<std::string> Equations() {
   std::vector<std::string> equations;
-  std::ifstream in(CALVORA_TEST_DATA "/golden/engine-traces.txt");
-  for (std::string line; std::getline(in, line);)
-    if (line.rfind("EQ ", 0) == 0) equations.push_back(line.substr(3));
+  for (const engine_test::Trace& t : engine_test::ReadTraces("engine-traces.txt")) equations.push_back(t.equation);
   for (const char* more : {"x=1/0", "x=log(0)", "x=10^10^10", "x=tan(acs(0))", "x=ahc(3000)"})
     equations.emplace_back(more);
   equations.push_back(std::string(31, '(') + "x" + std::string(31, ')') + "=1");
