@@ -4,12 +4,24 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 namespace storage_test {
+
+// A process number that is certainly not running: that of a child that has
+// ended (numbers are not handed out again at once).
+inline pid_t EndedProcess() {
+  const pid_t pid = fork();
+  if (pid == 0) _exit(0);
+  waitpid(pid, nullptr, 0);
+  return pid;
+}
 
 // Every test that touches files works in a fresh folder of its own below the
 // system's temporary folder, removed again at the end.

@@ -590,13 +590,7 @@ TEST_F(Hostile, ASaveKeepsModesWritesThroughOwnLinksAndRefusesWhatItMayNotReplac
   };
   const std::string saved = "New=\"1\"\r\n";
   const std::string old = "Old=\"1\"\r\n";
-  // A process number that is certainly not running: a child that has ended.
-  const pid_t gone = [] {
-    const pid_t pid = fork();
-    if (pid == 0) _exit(0);
-    waitpid(pid, nullptr, 0);
-    return pid;
-  }();
+  const pid_t gone = storage_test::EndedProcess();
   const std::string staleName = "Calvora.ini.tmp-" + std::to_string(gone) + "-3";
   const std::string liveName = "Calvora.ini.tmp-" + std::to_string(getppid()) + "-0";
 

@@ -2,7 +2,6 @@
 // Program folder, storage folder and redirection file, the installation record.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -230,12 +229,7 @@ TEST_F(Locations, AStartRemovesTemporariesOfKilledSaves) {
   MakeFolder("prog");
   MakeFolder("config/Ostrelle/Calvora");
   MakeFolder("shared/Ostrelle/Calvora");
-  const pid_t ended = [] {
-    const pid_t pid = fork();
-    if (pid == 0) _exit(0);
-    waitpid(pid, nullptr, 0);
-    return pid;
-  }();
+  const pid_t ended = storage_test::EndedProcess();
   const std::string stale = ".tmp-" + std::to_string(ended) + "-7";
   const std::string live = ".tmp-" + std::to_string(getppid()) + "-0";
   for (const std::string& name : {"config/Ostrelle/Calvora/Calvora.ini" + stale,
