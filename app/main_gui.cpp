@@ -7,20 +7,27 @@
 #include <cstring>
 
 #include "window/calvora_app.h"
+#include "window/calvora_dlg.h"
 
 namespace {
 
 // With CALVORA_QUIT_AFTER_START=1 in the environment the window is closed as soon as it is up,
 // as a close request of the user would close it (settings saved), so that a script can start
 // the program and see it come up and end without a display or a person; the installed-tree
-// test starts it so. The timer polls because start-up may show its own modal boxes first.
+// test starts it so. The timer polls because start-up may show its own modal boxes first;
+// those are closed first, then the main window.
 void QuitAfterStartWhenAsked(QApplication& app) {
   const char* quit = std::getenv("CALVORA_QUIT_AFTER_START");
   if (quit == nullptr || std::strcmp(quit, "1") != 0) return;
   auto* timer = new QTimer(&app);
   timer->setInterval(50);
   QObject::connect(timer, &QTimer::timeout, [] {
-    if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      modal->close();
+      return;
+    }
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->isVisible() && qobject_cast<window::CCalvoraDlg*>(w) != nullptr) w->close();
   });
   timer->start();
 }

@@ -7,6 +7,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -293,7 +294,14 @@ bool CCalvoraDlg::OnInitDialog() {
 
 int CCalvoraDlg::DoModal() {
   OnInitDialog();
-  return exec();
+  // The program's main window is no dialog over another, so it is shown without
+  // modality (a modal one tells the desktop it is); this loop is the program's
+  // loop until the dialog ends.
+  QEventLoop loop;
+  connect(this, &QDialog::finished, &loop, &QEventLoop::quit);
+  show();
+  loop.exec(QEventLoop::DialogExec);
+  return result();
 }
 
 bool CCalvoraDlg::eventFilter(QObject* watched, QEvent* event) {
@@ -333,6 +341,11 @@ bool CCalvoraDlg::eventFilter(QObject* watched, QEvent* event) {
         },
         Qt::QueuedConnection);
   }
+  // The frame the desktop puts around the window becomes known once the window is
+  // on screen, and may change whenever the desktop moves or sizes it.
+  if ((event->type() == QEvent::Expose || event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
+      watched == static_cast<QObject*>(windowHandle()))
+    QMetaObject::invokeMethod(this, [this] { ApplyMinimumSize(); }, Qt::QueuedConnection);
   return QDialog::eventFilter(watched, event);
 }
 

@@ -175,6 +175,11 @@ class CCalvoraDlg : public QDialog, public storage::CCatalogueTarget {
   // --- Layout and fonts (their own source file).
   void PlacePictures();
   void OnSize(int width, int height);
+  // The smallest size the desktop may give the window, once it has reported the
+  // frame it puts around it; a window smaller than that grows to it.
+  void ApplyMinimumSize();
+  // The client size that shows every control that never moves.
+  QSize FixedControlsExtent() const;
   void ApplyDialogFont(const QFont& font);
   void GetSystemMessageFont(QFont& font);
 

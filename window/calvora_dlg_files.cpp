@@ -4,10 +4,12 @@
 #include <QCheckBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QScreen>
 #include <QUrl>
 
 #include <algorithm>
@@ -19,6 +21,7 @@
 #include "window/calvora_dlg.h"
 #include "window/equation_files.h"
 #include "window/fonts.h"
+#include "window/layout.h"
 #include "window/platform.h"
 #include "window/recent_files.h"
 #include "window/syn_script_edit.h"
@@ -196,9 +199,13 @@ void CCalvoraDlg::LoadSettings() {
     setWindowState(windowState() | Qt::WindowMaximized);
   } else if (s.WinRectLeft > 0 && s.WinRectTop > 0 && s.WinRectRight > 0 && s.WinRectBottom > 0 && width > 0 &&
              height > 0) {
-    // A left or top edge of 0 or less keeps the template's place; the rectangle
-    // is not compared with the screen.
-    setGeometry(m_rcWindow);
+    // A left or top edge of 0 or less keeps the template's place. The size is cut
+    // to the screen: a stored size larger than that would make a window as large as
+    // the desktop allows, costing memory, and the close would store it again.
+    const QScreen* screen = QGuiApplication::screenAt(m_rcWindow.topLeft());
+    if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+    const QSize available = screen != nullptr ? screen->availableGeometry().size() : QSize();
+    setGeometry(QRect(m_rcWindow.topLeft(), ClampedToScreen(m_rcWindow.size(), available)));
   }
 
   for (const std::string& path : s.Recent)

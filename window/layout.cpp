@@ -44,6 +44,21 @@ std::optional<QRect> MinimumSizeCorrection(const QRect& frame) {
                std::max(frame.height(), kMinWindowHeight));
 }
 
+std::optional<QSize> FrameAllowance(const QMargins& margins) {
+  if (margins.left() < 0 || margins.top() < 0 || margins.right() < 0 || margins.bottom() < 0) return std::nullopt;
+  return QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
+}
+
+QSize MinimumClientSize(const QSize& allowance, const QSize& controls) {
+  return QSize(std::max({0, kMinWindowWidth - allowance.width(), controls.width()}),
+               std::max({0, kMinWindowHeight - allowance.height(), controls.height()}));
+}
+
+QSize ClampedToScreen(const QSize& size, const QSize& available) {
+  if (available.isEmpty()) return size;
+  return QSize(std::min(size.width(), available.width()), std::min(size.height(), available.height()));
+}
+
 PicturePlacement PlacePictures(const QRect& side, const QRect& label, const QRect& strip, int dpiX) {
   QRect s = side;
   if (dpiX > kBaseDpi && s.width() > 0) {

@@ -2,7 +2,9 @@
 // Where the main window's controls go when it is resized, and where its pictures go at start-up.
 #pragma once
 
+#include <QMargins>
 #include <QRect>
+#include <QSize>
 
 #include <optional>
 
@@ -30,6 +32,19 @@ ResizedControls LayoutOnResize(int w, int h, const ResizedControls& now);
 // The window rectangle (frame included) grown to the minimum size with its top-left
 // corner kept, or nothing when it is large enough already.
 std::optional<QRect> MinimumSizeCorrection(const QRect& frame);
+
+// What the frame adds to the client size, from the frame margins the desktop reports.
+// A negative margin is a frame not laid out yet (reported smaller than the window it
+// holds, for a moment, by some window managers): such a frame tells nothing.
+std::optional<QSize> FrameAllowance(const QMargins& margins);
+
+// The smallest client size: the whole window's minimum less the frame allowance, and
+// never less than `controls`, the extent of the controls that stay in place, so that
+// every control shows at the minimum.
+QSize MinimumClientSize(const QSize& allowance, const QSize& controls);
+
+// A stored window size cut to the screen's available area.
+QSize ClampedToScreen(const QSize& size, const QSize& available);
 
 struct PicturePlacement {
   QRect side;

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QUrl>
+#include <QWindow>
 
 #include <fstream>
 #include <sstream>
@@ -418,10 +419,11 @@ class DialogFilesTest : public QObject {
   void resizingKeepsTheMarginsAndTheMinimumSize() {
     DialogFixture f;
     CCalvoraDlg& d = f.Start();
-    // The template is lower than the minimum: the window grows once shown, and the
-    // controls follow that growth too.
+    // Once shown the whole window is at least the minimum, and the controls follow any
+    // growth that took (the offscreen frame is thin, so the template grows there; a
+    // real desktop's frame makes up the difference, reported a little later).
+    QTRY_VERIFY(d.windowHandle()->frameGeometry().height() >= 450);
     QApplication::processEvents();
-    QVERIFY(d.frameGeometry().height() >= 450);
     QCOMPARE(d.Client()->geometry().bottom() + 1, d.height());
     QCOMPARE(d.m_EDTOutput->geometry().bottom() + 1, d.Client()->height());
 
@@ -454,13 +456,11 @@ class DialogFilesTest : public QObject {
     QCOMPARE(d.m_BTNSolve->width(), solve.width());
 
     d.move(40, 50);
-    const QPoint corner = d.frameGeometry().topLeft();
+    const QPoint corner = d.windowHandle()->frameGeometry().topLeft();
     d.resize(300, 200);
-    QApplication::processEvents();
-    QApplication::processEvents();
-    QVERIFY(d.frameGeometry().width() >= 640);
-    QVERIFY(d.frameGeometry().height() >= 450);
-    QCOMPARE(d.frameGeometry().topLeft(), corner);
+    QTRY_VERIFY(d.windowHandle()->frameGeometry().width() >= 640 &&
+                d.windowHandle()->frameGeometry().height() >= 450);
+    QCOMPARE(d.windowHandle()->frameGeometry().topLeft(), corner);
   }
 
   void sidePictureAndStripAtStartUp() {
@@ -566,18 +566,18 @@ class DialogFilesTest : public QObject {
       QVERIFY(d.LoadEquationFile(f.folder + "b.vql"));
       d.SelectLanguage("Deutsch");
       d.m_bNoStoredLanguage = false;  // a language chosen in this run is one to keep
-      d.setGeometry(110, 120, 700, 500);
+      d.setGeometry(110, 120, 760, 500);
       QApplication::processEvents();
       QVERIFY(d.close());
     }
     const std::string written = Read(f.SettingsFile());
     QCOMPARE(written, "AlwaysClearSolution=\"0\"\r\nDeactivate=\"0\"\r\nWinRectLeft=\"110\"\r\nWinRectTop=\"120\"\r\n"
-                      "WinRectRight=\"810\"\r\nWinRectBottom=\"620\"\r\nWinMax=\"0\"\r\nLanguageName=\"Deutsch\"\r\n"
+                      "WinRectRight=\"870\"\r\nWinRectBottom=\"620\"\r\nWinMax=\"0\"\r\nLanguageName=\"Deutsch\"\r\n"
                       "Recent=\"" + f.folder + "b.vql\"\r\nRecent=\"" + f.folder + "a.vql\"\r\n");
 
     CCalvoraDlg& again = f.Start();
     QVERIFY(!again.m_CHKAutoClear->isChecked());
-    QCOMPARE(again.geometry(), QRect(110, 120, 700, 500));
+    QCOMPARE(again.geometry(), QRect(110, 120, 760, 500));
     QVERIFY(Entries(again) == (Paths{f.folder + "b.vql", f.folder + "a.vql"}));
     QCOMPARE(again.m_acLanguageName, std::string("Deutsch"));
     QCOMPARE(again.m_BTNSolve->text(), QStringLiteral("Lösen"));
@@ -603,6 +603,8 @@ class DialogFilesTest : public QObject {
                              "WinRectLeft=\"abc\"\r\nWinRectTop=\"100\"\r\nWinRectRight=\"900\"\r\nWinRectBottom=\"700\"\r\n"}) {
       DialogFixture plain;
       const QRect templatePlace = plain.Start().geometry();
+      // A window still on screen would move where a real desktop places the next one.
+      plain.dlg->hide();
       DialogFixture f;
       WriteSettings(f, rect);
       QCOMPARE(f.Start().geometry(), templatePlace);

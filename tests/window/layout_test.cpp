@@ -99,6 +99,48 @@ class LayoutTest : public QObject {
     QCOMPARE(window::MinimumSizeCorrection(frame), want);
   }
 
+  // The minimum client size from the frame the desktop reports. A margin below zero
+  // is a frame not laid out yet (a 1 x 1 frame around a 782 x 436 window): it gives
+  // no allowance at all, never a negative one that would make the minimum huge.
+  void minimumClientSize_data() {
+    QTest::addColumn<QMargins>("margins");
+    QTest::addColumn<QSize>("controls");
+    QTest::addColumn<QSize>("least");  // empty: no minimum yet
+    QTest::newRow("openbox frame") << QMargins(1, 20, 1, 5) << QSize(500, 150) << QSize(638, 425);
+    QTest::newRow("no frame") << QMargins(0, 0, 0, 0) << QSize(500, 150) << QSize(640, 450);
+    QTest::newRow("keypad wider than the minimum") << QMargins(1, 20, 1, 5) << QSize(705, 150) << QSize(705, 425);
+    QTest::newRow("frame not laid out yet") << QMargins(0, 0, -781, -435) << QSize(500, 150) << QSize();
+    QTest::newRow("one margin below zero") << QMargins(4, 24, 4, -1) << QSize(500, 150) << QSize();
+    QTest::newRow("frame larger than the minimum") << QMargins(400, 300, 400, 300) << QSize(705, 150)
+                                                   << QSize(705, 150);
+  }
+
+  void minimumClientSize() {
+    QFETCH(QMargins, margins);
+    QFETCH(QSize, controls);
+    QFETCH(QSize, least);
+    const std::optional<QSize> allowance = window::FrameAllowance(margins);
+    QCOMPARE(allowance.has_value(), !least.isEmpty());
+    if (allowance) QCOMPARE(window::MinimumClientSize(*allowance, controls), least);
+  }
+
+  void storedSizeIsCutToTheScreen_data() {
+    QTest::addColumn<QSize>("stored");
+    QTest::addColumn<QSize>("shown");
+    const QSize screen(1280, 1000);
+    QTest::newRow("fits") << QSize(800, 560) << QSize(800, 560);
+    QTest::newRow("exactly the screen") << screen << screen;
+    QTest::newRow("20,000 square") << QSize(20000, 20000) << screen;
+    QTest::newRow("largest integer") << QSize(2147483647, 2147483647) << screen;
+    QTest::newRow("only too wide") << QSize(3000, 500) << QSize(1280, 500);
+  }
+
+  void storedSizeIsCutToTheScreen() {
+    QFETCH(QSize, stored);
+    QFETCH(QSize, shown);
+    QCOMPARE(window::ClampedToScreen(stored, QSize(1280, 1000)), shown);
+  }
+
   void pictures_data() {
     QTest::addColumn<int>("dpi");
     QTest::addColumn<QRect>("label");
