@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <fstream>
+#include <sstream>
 #include <memory>
 #include <string>
 
@@ -36,6 +37,21 @@ class DialogFixture {
   // Writes a file of the program folder (bytes as given).
   void Write(const std::string& name, const std::string& bytes) const {
     std::ofstream(folder + name, std::ios::binary) << bytes;
+  }
+
+  // Writes the settings file the fixture's dialogs read at start-up.
+  void WriteSettings(const std::string& bytes) const {
+    QDir().mkpath(QString::fromStdString(folder + "config/Ostrelle/Calvora"));
+    std::ofstream(SettingsFile(), std::ios::binary) << bytes;
+  }
+
+  // The bytes of a file, or "<missing>".
+  static std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return "<missing>";
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
   }
 
   template <typename Dialog = CCalvoraDlg>

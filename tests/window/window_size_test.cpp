@@ -6,27 +6,10 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
-#include <fstream>
-#include <sstream>
 
 #include "dialog_fixture.h"
 
 namespace window {
-namespace {
-
-std::string Read(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void WriteSettings(const DialogFixture& f, const std::string& text) {
-  QDir().mkpath(QString::fromStdString(f.folder + "config/Ostrelle/Calvora"));
-  std::ofstream(f.SettingsFile(), std::ios::binary) << text;
-}
-
-}  // namespace
 
 class WindowSizeTest : public QObject {
   Q_OBJECT
@@ -43,7 +26,7 @@ class WindowSizeTest : public QObject {
   void hugeStoredRectangleIsCutToTheScreen() {
     QFETCH(QByteArray, right);
     DialogFixture f;
-    WriteSettings(f, "WinRectLeft=\"100\"\r\nWinRectTop=\"120\"\r\nWinRectRight=\"" + right.toStdString() +
+    f.WriteSettings("WinRectLeft=\"100\"\r\nWinRectTop=\"120\"\r\nWinRectRight=\"" + right.toStdString() +
                          "\"\r\nWinRectBottom=\"" + right.toStdString() + "\"\r\n");
     CCalvoraDlg& d = f.Start();
     QApplication::processEvents();
@@ -52,7 +35,7 @@ class WindowSizeTest : public QObject {
     QVERIFY(d.height() <= available.height());
     QCOMPARE(d.geometry().topLeft(), QPoint(100, 120));
     QVERIFY(d.close());
-    const std::string written = Read(f.SettingsFile());
+    const std::string written = f.ReadBytes(f.SettingsFile());
     QVERIFY2(written.find("WinRectRight=\"" + std::to_string(100 + d.width()) + "\"") != std::string::npos,
              written.c_str());
   }

@@ -7,26 +7,12 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
-#include <fstream>
-#include <sstream>
 
 #include "dialog_fixture.h"
 #include "window/keypad.h"
 
 namespace window {
 namespace {
-
-std::string Read(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void WriteSettings(const DialogFixture& f, const std::string& text) {
-  QDir().mkpath(QString::fromStdString(f.folder + "config/Ostrelle/Calvora"));
-  std::ofstream(f.SettingsFile(), std::ios::binary) << text;
-}
 
 // One property of a window as the X server holds it, in xprop's words.
 QString Property(const QWidget& w, const char* name) {
@@ -104,14 +90,14 @@ class RealDesktopTest : public QObject {
 
   void maximisedStateSurvivesACloseAndAStart() {
     DialogFixture f;
-    WriteSettings(f, "WinMax=\"1\"\r\n");
+    f.WriteSettings("WinMax=\"1\"\r\n");
     for (int run = 0; run < 2; ++run) {
       CCalvoraDlg& d = f.Start();
       Settle(d);
       QTRY_VERIFY_WITH_TIMEOUT(Maximised(d), 3000);
       QVERIFY(d.isMaximized());
       QVERIFY(d.close());
-      QVERIFY(Read(f.SettingsFile()).find("WinMax=\"1\"") != std::string::npos);
+      QVERIFY(f.ReadBytes(f.SettingsFile()).find("WinMax=\"1\"") != std::string::npos);
     }
   }
 
@@ -130,7 +116,7 @@ class RealDesktopTest : public QObject {
     const std::string stored =
         "WinRectLeft=\"100\"\r\nWinRectTop=\"120\"\r\nWinRectRight=\"900\"\r\nWinRectBottom=\"680\"\r\n";
     for (int run = 0; run < 20; ++run) {
-      WriteSettings(f, stored);
+      f.WriteSettings(stored);
       CCalvoraDlg& d = f.Start();
       Settle(d);
       const QMargins frame = FrameExtents(d);
@@ -141,7 +127,7 @@ class RealDesktopTest : public QObject {
       QVERIFY2(hint.width() >= least.width() && hint.width() <= least.width() + 10 && hint.height() == least.height(),
                qPrintable(QStringLiteral("start %1: minimum %2 x %3").arg(run).arg(hint.width()).arg(hint.height())));
       QVERIFY(d.close());
-      QVERIFY(Read(f.SettingsFile()).find("WinRectRight=\"900\"\r\nWinRectBottom=\"680\"") != std::string::npos);
+      QVERIFY(f.ReadBytes(f.SettingsFile()).find("WinRectRight=\"900\"\r\nWinRectBottom=\"680\"") != std::string::npos);
     }
   }
 
