@@ -1,31 +1,47 @@
 // SPDX-License-Identifier: MIT
 // calvora-cli: solves equations from the command line, equation files or standard input.
 #include <CLI/CLI.hpp>
+#include <fcntl.h>
 #include <nlohmann/json.hpp>
+#include <poll.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <iostream>
-#include <iterator>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "calvora_version.h"
 #include "engine/engine.h"
 #include "engine/solution_text.h"
 #include "engine/verify.h"
 #include "storage/engine_texts.h"
+#include "storage/equation_file.h"
 #include "storage/locations.h"
 
 namespace {
 
 enum ExitStatus { kAllSolved = 0, kSomeFailed = 1, kUsageError = 2 };
 
+// Of an equation, this many bytes are kept once its blanks are gone: the size of
+// the largest equation file. Anything longer is far beyond the engine's 255
+// characters, so the kept start gets the same answer (error 3) as the whole.
+constexpr std::size_t kKeptBytes = storage::kMaxEquationFileBytes;
+
+// Standard output is collected and written in one piece per batch: when a
+// terminal shows it, after every equation; otherwise when the input would make
+// the program wait, when much has gathered, and at the end.
+constexpr std::size_t kFlushBytes = 1 << 20;
+
 struct Options {
   bool raw = false;
   bool json = false;
   bool verify = false;
+  bool version = false;
   std::string language;
   std::vector<std::string> files;
   std::vector<std::string> equations;
@@ -35,8 +51,10 @@ constexpr const char* kFooter = R"(Input:
   Each EQUATION argument is solved in turn, then each equation file given with
   -f (a .vql file holds the equation text and nothing else). With neither, one
   equation per line is read from standard input and blank lines are skipped.
-  Blanks, control characters and bytes from 128 up are removed from an equation
-  before it is solved; at most 499 characters of it are read. Put -- in front of
+  Blanks, control characters (a zero byte too) and bytes from 128 up are
+  removed from an equation before it is solved; the rest goes to the solver
+  whole, which answers error 3 for more than 255 characters. Of a longer
+  equation the first 65,536 characters are kept and echoed. Put -- in front of
   equations that begin with a minus sign: calvora-cli -- '-x=4'.
 
 Output:
@@ -46,12 +64,14 @@ Output:
   --raw     the engine's output exactly as it was appended (lines end in CR LF).
   --json    one JSON object per line per equation: "equation" (without blanks),
             "code" (the result of the solve), "lines" (the engine's lines) and "x",
-            {"re": ..., "im": ...} when the last line is x= followed by one number,
-            else null; with --verify also "residual".
-  --verify  puts the final value of x into the original equation, evaluates both
-            sides with the engine's complex arithmetic and prints the size of
-            left minus right on one extra line, "Residual: ...". The value used
-            is the one printed, rounded to six significant digits.
+            {"re": ..., "im": ...} when the solve ended with x= one number, else
+            null. "x" is that number at full double precision; the last of
+            "lines" shows it rounded to six significant digits. With --verify
+            also "residual".
+  --verify  puts the final value of x, at full precision, into the original
+            equation, evaluates both sides with the engine's complex arithmetic
+            and prints the size of left minus right on one extra line,
+            "Residual: ...".
 
 Language:
   --language NAME prints the engine's messages and the block's heading in the
@@ -60,18 +80,64 @@ Language:
 
 Exit status:
   0  every solve returned 0
-  1  a solve reported an error, or an equation file could not be read
-  2  usage error (an unknown option, --raw with --json, a FILE that does not exist))";
+  1  a solve reported an error, an equation file or standard input could not
+     be read, or standard output could not be written
+  2  usage error (an unknown option, --raw with --json))";
 
-// Writes engine text to stdout, each CR LF as a plain line feed.
-void WriteLines(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-    out += text[i];
+// Standard output through one buffer. A failed write is remembered with its
+// errno; nothing is written after it.
+class Output {
+ public:
+  Output() : m_Terminal(isatty(STDOUT_FILENO) == 1) { m_Text.reserve(1 << 16); }
+
+  void Put(const char* text, std::size_t n) { m_Text.append(text, n); }
+  void Put(const std::string& text) { m_Text += text; }
+
+  // Appends engine text with each CR LF as a plain line feed.
+  void PutLines(const char* text) {
+    for (const char* p = text; *p != 0; ++p)
+      if (!(p[0] == '\r' && p[1] == '\n')) m_Text += *p;
   }
-  std::fwrite(out.data(), 1, out.size(), stdout);
+
+  // After each equation: written at once to a terminal, else when much has gathered.
+  void EquationDone() {
+    if (m_Terminal || m_Text.size() >= kFlushBytes) Flush();
+  }
+
+  bool Flush() {
+    std::size_t done = 0;
+    while (m_Error == 0 && done < m_Text.size()) {
+      const ssize_t n = write(STDOUT_FILENO, m_Text.data() + done, m_Text.size() - done);
+      if (n > 0) done += static_cast<std::size_t>(n);
+      else if (n < 0 && errno == EINTR) continue;
+      else m_Error = n < 0 ? errno : EIO;
+    }
+    m_Text.clear();
+    return m_Error == 0;
+  }
+
+  bool Failed() const { return m_Error != 0; }
+  int Error() const { return m_Error; }
+
+ private:
+  std::string m_Text;
+  bool m_Terminal;
+  int m_Error = 0;
+};
+
+// Keeps standard input, output and error open, so that no file the program opens
+// takes their numbers. A closed output becomes one that refuses every write, so
+// the first write fails as it would have.
+void KeepStandardDescriptors() {
+  const int modes[3] = {O_RDONLY, O_RDONLY, O_WRONLY};
+  for (int fd = 0; fd < 3; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    const int got = open("/dev/null", modes[fd]);
+    if (got >= 0 && got != fd) {
+      dup2(got, fd);
+      close(got);
+    }
+  }
 }
 
 std::vector<std::string> SplitLines(const char* output) {
@@ -95,8 +161,7 @@ std::string ResidualText(const engine::Residual& r, bool haveValue) {
   char buf[64];
   switch (r.status) {
     case engine::ResidualStatus::kEvaluated:
-      std::snprintf(buf, sizeof buf, "Residual: %.6g",
-                    std::hypot(r.value.re, r.value.im));
+      std::snprintf(buf, sizeof buf, "Residual: %.6g", std::hypot(r.value.re, r.value.im));
       return buf;
     case engine::ResidualStatus::kSymbolic:
       return "Residual: none (a side does not evaluate to a number)";
@@ -108,9 +173,34 @@ std::string ResidualText(const engine::Residual& r, bool haveValue) {
   return "Residual: none (not an equation)";
 }
 
+// An equation as the solver gets it: without blanks, at most kKeptBytes long.
+class Equation {
+ public:
+  // Adds bytes of the equation's text; blanks and bytes past the bound are dropped.
+  void Add(const char* bytes, std::size_t n) {
+    const std::size_t start = m_Text.size();
+    if (start >= kKeptBytes) return;
+    m_Text.append(bytes, n);
+    m_Text.resize(start + engine::RemoveBlanks(m_Text.data() + start, n));
+    if (m_Text.size() > kKeptBytes) m_Text.resize(kKeptBytes);
+  }
+  const std::string& Text() const { return m_Text; }
+  void Clear() { m_Text.clear(); }
+
+  static Equation Of(const std::string& text) {
+    Equation e;
+    for (std::size_t at = 0; at < text.size() && e.m_Text.size() < kKeptBytes; at += kKeptBytes)
+      e.Add(text.data() + at, std::min(kKeptBytes, text.size() - at));
+    return e;
+  }
+
+ private:
+  std::string m_Text;
+};
+
 class Solver {
  public:
-  explicit Solver(const Options& options) : m_Options(options) {}
+  Solver(const Options& options, Output& out) : m_Options(options), m_Out(out) {}
 
   // Installs the texts of a language of the language list in `programFolder`.
   void SelectLanguage(const std::string& programFolder, const std::string& name) {
@@ -120,24 +210,21 @@ class Solver {
     m_SolutionFormat = texts.SolutionFormat();
   }
 
-  // Solves one equation text and prints its result; false when Solve reported an error.
-  bool Run(const std::string& field) {
+  // Solves one equation and prints its result; false when Solve reported an error.
+  bool Run(const Equation& equation) {
     engine::SolutionBuffers& b = m_Buffers;
-    const std::size_t n = field.size() < engine::kEquationRoom - 1 ? field.size() : engine::kEquationRoom - 1;
-    field.copy(b.equation, n);
-    b.equation[n] = 0;
-    engine::RemoveBlanks(b.equation);
+    const char* text = equation.Text().c_str();
     b.output[0] = 0;
-    const int code = m_Engine.Solve(b.equation, b.output, sizeof b.output);
+    const int code = m_Engine.Solve(text, b.output, sizeof b.output);
 
     engine::Complex x{0.0, 0.0};
-    const bool haveValue = engine::FinalValue(b.output, x);
+    const bool haveValue = code == 0 && m_Engine.FinalValue(x);
     engine::Residual residual{engine::ResidualStatus::kNotChecked, {0.0, 0.0}};
-    if (m_Options.verify && haveValue) residual = engine::EvaluateResidual(m_Check, b.equation, x);
+    if (m_Options.verify && haveValue) residual = engine::EvaluateResidual(m_Check, text, x);
 
     if (m_Options.json) {
       nlohmann::json obj;
-      obj["equation"] = b.equation;
+      obj["equation"] = equation.Text();
       obj["code"] = code;
       obj["lines"] = SplitLines(b.output);
       obj["x"] = haveValue ? nlohmann::json{{"re", x.re}, {"im", x.im}} : nlohmann::json(nullptr);
@@ -146,40 +233,75 @@ class Solver {
                               ? nlohmann::json(std::hypot(residual.value.re, residual.value.im))
                               : nlohmann::json(nullptr);
       }
-      const std::string text = obj.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-      std::fwrite(text.data(), 1, text.size(), stdout);
+      m_Out.Put(obj.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+      m_Out.Put("\n", 1);
+    } else if (m_Options.raw) {
+      m_Out.Put(b.output, std::strlen(b.output));
+      if (m_Options.verify) m_Out.Put(ResidualText(residual, haveValue) + "\r\n");
     } else {
-      if (m_Options.raw) {
-        std::fputs(b.output, stdout);
-      } else {
-        engine::FormatSolutionText(b.output, b.formatted, sizeof b.formatted, true, true);
-        engine::FormatSolutionBlock(m_SolutionFormat.c_str(), b.equation, b.formatted, b.output,
-                                    sizeof b.output);
-        WriteLines(b.output);
-      }
-      if (m_Options.verify) std::printf("%s\n", ResidualText(residual, haveValue).c_str());
+      engine::FormatBlock(m_SolutionFormat.c_str(), text, b);
+      m_Out.PutLines(b.block);
+      if (m_Options.verify) m_Out.Put(ResidualText(residual, haveValue) + "\n");
     }
+    m_Out.EquationDone();
     return code == 0;
   }
 
  private:
   const Options& m_Options;
+  Output& m_Out;
   engine::CEquationEngine m_Engine;
   engine::SolutionBuffers m_Buffers;
   engine::WorkingState m_Check;
   std::string m_SolutionFormat = engine::kDefaultSolutionFormat;
 };
 
-// A line that holds nothing once its blanks are gone is skipped.
-bool IsBlank(const std::string& line) {
-  for (const char c : line)
-    if (static_cast<signed char>(c) > 32) return false;
+// Reads standard input line by line and hands each equation that is not blank to
+// `solve`. Holds one read buffer and one kept equation, whatever the length of a
+// line. Before it would wait for more input it writes out what is gathered, so a
+// program that feeds one line and waits for its answer gets it. False on a read error.
+template <typename Solve>
+bool ReadStandardInput(Output& out, Solve solve) {
+  static char buffer[1 << 16];
+  Equation line;
+  for (;;) {
+    pollfd ready{STDIN_FILENO, POLLIN, 0};
+    if (poll(&ready, 1, 0) == 0) out.Flush();
+    const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      std::fprintf(stderr, "calvora-cli: cannot read standard input: %s\n", std::strerror(errno));
+      return false;
+    }
+    if (n == 0) break;
+    const char* p = buffer;
+    const char* end = buffer + n;
+    while (p < end) {
+      const char* nl = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+      line.Add(p, static_cast<std::size_t>((nl ? nl : end) - p));
+      if (nl == nullptr) break;
+      if (!line.Text().empty() && !solve(line)) return true;
+      line.Clear();
+      p = nl + 1;
+    }
+  }
+  if (!line.Text().empty()) solve(line);
   return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  KeepStandardDescriptors();
+  Output out;
+  auto finish = [&out](int status) {
+    if (!out.Flush()) {
+      std::fprintf(stderr, "calvora-cli: cannot write standard output: %s\n", std::strerror(out.Error()));
+      return static_cast<int>(kSomeFailed);
+    }
+    return status;
+  };
+
   Options options;
   CLI::App app{
       "Solves equations in x step by step and prints the way to the value of x.",
@@ -190,43 +312,49 @@ int main(int argc, char** argv) {
   raw->excludes(json);
   app.add_flag("--verify", options.verify, "Check the final value of x against the equation");
   app.add_option("-f,--file", options.files, "Solve the equation held in an equation file (repeatable)")
-      ->check(CLI::ExistingFile)
       ->allow_extra_args(false)
       ->option_text("FILE");
   app.add_option("--language", options.language, "Print messages in a language of the language list")
       ->option_text("NAME");
+  app.add_flag("--version", options.version, "Print the version and exit");
   app.add_option("equations", options.equations, "Equations to solve")->type_name("EQUATION");
   try {
     app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    out.Put(app.help());
+    return finish(kAllSolved);
   } catch (const CLI::ParseError& e) {
     const int code = app.exit(e);
     return code == 0 ? kAllSolved : kUsageError;
   }
+  if (options.version) {
+    out.Put(std::string("calvora-cli ") + calvora::kVersion + "\n");
+    return finish(kAllSolved);
+  }
 
   // The engine's buffers are large; one solver on the heap serves every equation.
-  const auto solver = std::make_unique<Solver>(options);
+  const auto solver = std::make_unique<Solver>(options, out);
   if (!options.language.empty()) solver->SelectLanguage(storage::ProgramFolder(argv[0]), options.language);
   int status = kAllSolved;
-  auto solve = [&](const std::string& text) {
-    if (!solver->Run(text)) status = kSomeFailed;
+  // Solves one equation; false once standard output has failed, so nothing more is solved.
+  auto solve = [&](const Equation& equation) {
+    if (!solver->Run(equation)) status = kSomeFailed;
+    return !out.Failed();
   };
 
-  for (const std::string& equation : options.equations) solve(equation);
+  for (const std::string& text : options.equations)
+    if (!solve(Equation::Of(text))) return finish(status);
   for (const std::string& path : options.files) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    std::string text;
+    if (!storage::ReadEquationFile(path, &text)) {
+      out.Flush();
       std::fprintf(stderr, "calvora-cli: File '%s' cannot be opened.\n", path.c_str());
       status = kSomeFailed;
       continue;
     }
-    solve(std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()));
+    if (!solve(Equation::Of(text))) return finish(status);
   }
-  if (options.equations.empty() && options.files.empty()) {
-    std::string line;
-    while (std::getline(std::cin, line)) {
-      if (!IsBlank(line)) solve(line);
-    }
-  }
-  std::fflush(stdout);
-  return status;
+  if (options.equations.empty() && options.files.empty() && !ReadStandardInput(out, solve))
+    status = kSomeFailed;
+  return finish(status);
 }

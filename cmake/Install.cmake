@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: MIT
 # Install layout of the desktop application: `cmake --install BUILD --prefix PREFIX` gives
 #   PREFIX/bin/calvora, PREFIX/bin/calvora-cli
-#   PREFIX/share/calvora/            language list and files, documents, help, images
+#   PREFIX/share/calvora/            language list and files, documents, help
 #   PREFIX/share/applications/calvora.desktop, PREFIX/share/mime/packages/calvora.xml
 #   PREFIX/share/icons/hicolor/SIZExSIZE/apps/calvora.png and scalable/apps/calvora.svg
 #   PREFIX/share/man/man1/calvora.1.gz, calvora-cli.1.gz, PREFIX/share/doc/calvora/copyright, changelog.gz
@@ -17,17 +17,8 @@ foreach(program calvora calvora-cli)
   endif()
 endforeach()
 
-# The data folder is copied as it stands at install time, so a language or a document added
-# later needs no edit here; the desktop integration files below go to their own places.
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/
-  DESTINATION ${CALVORA_INSTALL_DATADIR}
-  FILES_MATCHING
-    PATTERN "*.ini" PATTERN "*.txt" PATTERN "*.html" PATTERN "*.htm" PATTERN "*.css"
-    PATTERN "*.chm" PATTERN "*.png" PATTERN "*.svg" PATTERN "*.jpg"
-    PATTERN "CMakeLists.txt" EXCLUDE
-    PATTERN "desktop" EXCLUDE
-    PATTERN "icons" EXCLUDE
-    PATTERN "man" EXCLUDE)
+# The data the programs read at run time, as data/ copied it beside the executables.
+install(FILES ${CALVORA_RUNTIME_DATA} DESTINATION ${CALVORA_INSTALL_DATADIR})
 
 # Debian wants the licence of every package in its documentation folder as well.
 install(FILES ${PROJECT_SOURCE_DIR}/data/License.txt
@@ -57,11 +48,14 @@ function(calvora_gzip source out)
 endfunction()
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/man)
 set(CALVORA_MAN_PAGES)
+# The pages and the changelog name the version, so each is configured before it is compressed.
 foreach(page calvora.1 calvora-cli.1)
-  calvora_gzip(${PROJECT_SOURCE_DIR}/data/man/${page} ${CMAKE_BINARY_DIR}/man/${page}.gz)
+  configure_file(${PROJECT_SOURCE_DIR}/data/man/${page} ${CMAKE_BINARY_DIR}/man/${page} @ONLY)
+  calvora_gzip(${CMAKE_BINARY_DIR}/man/${page} ${CMAKE_BINARY_DIR}/man/${page}.gz)
   list(APPEND CALVORA_MAN_PAGES ${CMAKE_BINARY_DIR}/man/${page}.gz)
 endforeach()
-calvora_gzip(${CMAKE_CURRENT_LIST_DIR}/debian-changelog ${CMAKE_BINARY_DIR}/man/changelog.gz)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/debian-changelog.in ${CMAKE_BINARY_DIR}/man/changelog @ONLY)
+calvora_gzip(${CMAKE_BINARY_DIR}/man/changelog ${CMAKE_BINARY_DIR}/man/changelog.gz)
 add_custom_target(calvora_compressed_docs ALL DEPENDS ${CALVORA_MAN_PAGES} ${CMAKE_BINARY_DIR}/man/changelog.gz)
 install(FILES ${CALVORA_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${CMAKE_BINARY_DIR}/man/changelog.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/calvora)

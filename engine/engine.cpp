@@ -38,6 +38,14 @@ const char* CEquationEngine::Message(int slot) const {
   return m_acMessage[slot];
 }
 
+bool CEquationEngine::FinalValue(Complex& x) const {
+  const Piece* s = m_State.pieceBuf + 1;
+  if (s[0] != 'x' || s[1] != '=' || !IsNumberSlot(s[2]) || s[3] != 0) return false;
+  const int i = s[2] - slot::kZero;
+  x = {m_State.main.re[i], m_State.main.im[i]};
+  return true;
+}
+
 int CEquationEngine::Solve(const char* text, char* output, std::size_t capacity) {
   WorkingState& st = m_State;
 

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 
+#include "engine/complex.h"
 #include "engine/limits.h"
 #include "engine/state.h"
 
@@ -25,6 +26,11 @@ class CEquationEngine {
 
   // The text held in a slot (empty for slots outside 0..39).
   const char* Message(int slot) const;
+
+  // After a solve that returned 0: true when its equation ended as x = one number,
+  // which is then given as the value store holds it, at full double precision
+  // (the printed line shows six significant digits). False for any other end.
+  bool FinalValue(Complex& x) const;
 
  private:
   char m_acMessage[kMessageSlots][kMessageRoom];

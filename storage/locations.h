@@ -5,6 +5,8 @@
 #include <ctime>
 #include <string>
 
+#include "calvora_version.h"
+
 namespace storage {
 
 inline constexpr const char* kLanguageListName = "Languages.ini";
@@ -13,7 +15,7 @@ inline constexpr const char* kSettingsName = "Calvora.ini";
 inline constexpr const char* kInstallationName = "Installation.ini";
 inline constexpr const char* kLicenseName = "License.txt";
 inline constexpr const char* kReadMeName = "ReadMe.txt";
-inline constexpr const char* kVersionText = "Version 1.310 (04.10.2015)";
+inline constexpr const char* kVersionText = calvora::kVersionText;
 
 // Where the installation record goes when CALVORA_SHARED_DIR is not set.
 inline constexpr const char* kDefaultAllUsersFolder = "/var/lib/";

@@ -2,9 +2,7 @@
 // Equation files, result files and the path pieces the file commands need.
 #include "window/equation_files.h"
 
-#include <filesystem>
 #include <fstream>
-#include <system_error>
 
 #include "storage/inifile.h"
 
@@ -35,26 +33,6 @@ std::string ExtensionPart(const std::string& path) {
     }
   }
   return std::string();
-}
-
-bool ReadEquationFile(const std::string& path, std::string* text) {
-  // A folder, a pipe or a device is no equation file; a pipe would also block the read.
-  std::error_code ec;
-  if (path.empty() || !std::filesystem::is_regular_file(path, ec)) return false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  // The size can change between the look and the read, so the limit is applied to
-  // what is read, never to what the file claims.
-  std::string bytes(kMaxEquationFileBytes + 1, '\0');
-  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (in.bad()) return false;
-  const auto got = static_cast<std::size_t>(in.gcount());
-  if (got > kMaxEquationFileBytes) return false;
-  bytes.resize(got);
-  const std::size_t zero = bytes.find('\0');
-  if (zero != std::string::npos) bytes.resize(zero);
-  *text = std::move(bytes);
-  return true;
 }
 
 std::string ResultFileBytes(const std::string& paneText) {

@@ -5,12 +5,13 @@
 #include <cstddef>
 #include <string>
 
+#include "storage/equation_file.h"
+
 namespace window {
 
-// A real equation file holds one equation of a few hundred bytes. Anything larger is
-// refused as unreadable, so that a huge or binary file chosen by mistake cannot stall
-// the window while it is read into the equation field.
-inline constexpr std::size_t kMaxEquationFileBytes = 64 * 1024;
+// The reader of equation files is storage's, shared with the command line.
+using storage::kMaxEquationFileBytes;
+using storage::ReadEquationFile;
 
 // The equation field is saved with at most this many characters.
 inline constexpr int kMaxSavedEquationChars = 1023;
@@ -23,11 +24,6 @@ std::string FileNamePart(const std::string& path);
 // The text from the last dot to the end, lower-cased; the first character is never
 // taken as the dot. Empty when there is none.
 std::string ExtensionPart(const std::string& path);
-
-// Reads an equation file's bytes into `text`. False, with `text` untouched, when the
-// path is not a regular file, cannot be opened or holds more than
-// kMaxEquationFileBytes. The text ends at the first zero byte, as a terminated string would.
-bool ReadEquationFile(const std::string& path, std::string* text);
 
 // The bytes a result file holds: the pane's text, whose line breaks are CR LF, without
 // its last two bytes (the line break that ends the last line). The line breaks go into

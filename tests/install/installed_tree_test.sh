@@ -107,6 +107,28 @@ for equation in '2*x=4' 'x^2+1=0' 'x=sin(x)+1' 'x='; do
   [ "$got_status" = "$want_status" ] || fail "installed calvora-cli exit $got_status, build tree $want_status for '$equation'"
 done
 
+# --- one version everywhere -------------------------------------------------------------
+# The programs, the change list, the manual pages and the Debian changelog all name the
+# version the build was configured with.
+version=$(installed_cli --version); version=${version#calvora-cli }
+[ -n "$version" ] || fail "installed calvora-cli --version printed no version"
+case "$(head -n 1 "$data/ReadMe.txt")" in
+  "Calvora - Version $version ("*) ;;
+  *) fail "ReadMe.txt begins '$(head -n 1 "$data/ReadMe.txt")', not version $version" ;;
+esac
+for page in calvora calvora-cli; do
+  zcat "$prefix/share/man/man1/$page.1.gz" | grep -q "^\.TH .* \"Calvora $version\"" || fail "$page.1 does not name version $version"
+done
+[ "$(zcat "$prefix/share/doc/calvora/changelog.gz" | head -n 1)" = "calvora ($version) stable; urgency=low" ] ||
+  fail "the changelog does not begin with version $version"
+if [ "$window" = --window ]; then
+  # Answered without a window: there is no display here and no offscreen platform asked for.
+  got=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/calvora" --version 2>&1)
+  [ "$got" = "calvora $version" ] || fail "calvora --version printed '$got'"
+  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/calvora" --help >"$work/help" 2>&1 &&
+    grep -q '^Usage: calvora \[FILE.vql\]' "$work/help" || fail "calvora --help: $(head -c 300 "$work/help")"
+fi
+
 # The messages of a language come from the installed data folder: German differs from
 # English, matches the build tree's German, and still does after the whole tree has moved.
 language_check() {

@@ -144,7 +144,7 @@ TEST_F(Locations, TheRecordCountsRunsAndIsRewrittenWhole) {
   const std::string record = "shared/Ostrelle/Calvora/Installation.ini";
   auto expected = [](int runs, const char* lastRun) {
     return "InstallationDirectory=\"/opt/calvora/\"\r\nLanguageFile=\"Languages.ini\"\r\n"
-           "Version=\"Version 1.310 (04.10.2015)\"\r\nProgramRuns=\"" +
+           "Version=\"" + std::string(storage::kVersionText) + "\"\r\nProgramRuns=\"" +
            std::to_string(runs) + "\"\r\nLastRun=\"" + lastRun + "\"\r\n";
   };
   ASSERT_TRUE(storage::UpdateInstallationRecord(PathOf("shared"), "/opt/calvora/", LocalTime(2015, 10, 4, 9, 5, 7)));

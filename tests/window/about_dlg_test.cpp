@@ -68,7 +68,6 @@ class AboutDlgTest : public QObject {
       checked = true;
       QVERIFY(about.isVisible());
       QCOMPARE(TextOf(about.Control(1044)), QStringLiteral("Ostrelle Calvora"));
-      QCOMPARE(TextOf(about.Control(1045)), QStringLiteral("Version 1.310 (04.10.2015)"));
       QCOMPARE(TextOf(about.Control(1045)), QString::fromUtf8(storage::kVersionText));
       QVERIFY(TextOf(about.Control(1046)).contains(QStringLiteral("the Calvora developers")));
       QVERIFY(TextOf(about.Control(1047)).contains(QStringLiteral("free of charge")));
