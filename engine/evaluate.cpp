@@ -17,8 +17,6 @@
 namespace engine {
 namespace {
 
-int Kind(Piece level) { return level % 8; }
-
 Complex ValueOf(const ValueTables& t, Piece slot) {
   return {t.re[slot - kFirstSlot], t.im[slot - kFirstSlot]};
 }

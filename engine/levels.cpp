@@ -11,11 +11,11 @@ bool ComputeLevels(const Piece* s, Piece* levels) {
     const Piece p = s[i];
     int level = 0;
     if (p == '(') {
-      depth = static_cast<unsigned char>(depth + 8);
+      depth = static_cast<unsigned char>(depth + kBracketStep);
       level = depth;
     } else if (p == ')') {
       level = depth;
-      depth = static_cast<unsigned char>(depth - 8);
+      depth = static_cast<unsigned char>(depth - kBracketStep);
     } else if (p == '+' || p == '-') {
       // A sign takes its kind from the piece before it (the zero byte before
       // the string for the first piece); a second sign copies the first's level.

@@ -26,9 +26,11 @@ inline constexpr int kRuleTableRoom = 256;
 inline constexpr int kSlotCount = 128;
 inline constexpr unsigned char kFirstSlot = 0x80;     // the zero slot
 inline constexpr unsigned char kFirstVariableSlot = 0x8B;  // 0x81..0x8A are constants
-inline constexpr double kValueLimit = 1e18;           // no stored part beyond this magnitude
+inline constexpr double kValueLimit = 1e18;   // no stored part beyond this magnitude
+inline constexpr double kValueFloor = 1e-18;  // a smaller part is stored as 0, a smaller typed number is refused
 
-// Thirty nested bracket pairs give levels up to 247; a level of 248 is too deep.
+// Thirty nested bracket pairs (8 levels each) give levels up to 247; a level of
+// 248 is too deep.
 inline constexpr int kLevelLimit = 248;
 
 // The message table: slot N holds the format text of error N.

@@ -18,8 +18,6 @@ namespace {
 constexpr Piece kOutside = '_';  // the match mark of a piece outside the match
 constexpr int kLetterCount = 'x' - 'a' + 1;
 
-constexpr bool IsPatternLetter(Piece p) { return p >= 'a' && p <= 'x'; }
-
 // The first run of each letter's marks in the match: where it starts and how long it is.
 struct Runs {
   int start[kLetterCount];

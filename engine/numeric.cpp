@@ -35,7 +35,7 @@ bool Arrange(WorkingState& st) {
       if (st.overflow || !ComputeLevels(s, l)) return false;
     }
     const int equals = FindChar(s, '=');
-    int lowest = 255;
+    int lowest = kNoLevel;
     for (int i = 0; i < equals; ++i)
       if (l[i] < lowest) lowest = l[i];
     // A single operand cannot be inverted; a side wholly in brackets (which

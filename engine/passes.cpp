@@ -14,8 +14,6 @@
 namespace engine {
 namespace {
 
-int Kind(Piece level) { return level % 8; }
-
 Piece ToggleSign(Piece p) { return p == '+' ? '-' : '+'; }
 Piece ToggleProduct(Piece p) { return p == '*' ? '/' : '*'; }
 
@@ -106,7 +104,7 @@ bool TidyBrackets(Piece* s, const Piece* l) {
     while (s[close] != 0 && l[close] != depth) ++close;
     if (s[close] != ')') continue;  // no matching bracket: not a string the tokeniser makes
 
-    int min = 255;
+    int min = kNoLevel;
     int minPos = -1;
     for (int j = i + 1; j < close; ++j) {
       if (l[j] <= min) {
@@ -114,7 +112,7 @@ bool TidyBrackets(Piece* s, const Piece* l) {
         minPos = j;
       }
     }
-    const int inner = min % 8;
+    const int inner = Kind(min);
     const int left = Kind(l[i - 1]);
     const int right = Kind(l[close + 1]);
 
@@ -167,10 +165,10 @@ bool TidyBrackets(Piece* s, const Piece* l) {
 // OrderStep
 
 // The depth of the unknown in s[from..to): for each occurrence the higher
-// level of its two neighbours; the largest of these, 255 when x is absent.
+// level of its two neighbours; the largest of these, kNoLevel when x is absent.
 // rep receives the rightmost occurrence that attains it.
 int UnknownDepth(const Piece* s, const Piece* l, int from, int to, Piece x, int& rep) {
-  int depth = 255;
+  int depth = kNoLevel;
   rep = -1;
   for (int p = from; p < to; ++p) {
     if (s[p] != x) continue;
@@ -235,7 +233,7 @@ bool OrderStep(WorkingState& st, Piece* s, const Piece* l, Piece x, Piece* w) {
     const int rightDepth = UnknownDepth(s, l, i + 1, rightEnd, x, rp);
     bool exchange = false;
     if (leftDepth != rightDepth) exchange = leftDepth < rightDepth;
-    else if (leftDepth < 255) exchange = DeeperOnTheRight(l, lp, rp, v);
+    else if (leftDepth < kNoLevel) exchange = DeeperOnTheRight(l, lp, rp, v);
     if (!exchange) continue;
 
     const int length = PieceLength(s);
@@ -267,11 +265,25 @@ bool OrderStep(WorkingState& st, Piece* s, const Piece* l, Piece x, Piece* w) {
 
 namespace {
 
-// Inverse functions, position by position: acs is undone by cos, and so on.
-// The decimal logarithm and the square root are undone by a power instead.
-constexpr char kInvertible[] = "!#$&,:;<>@[{|~";
-constexpr char kInverses[] = ";>@[|~!{#$&<,:";
-static_assert(sizeof kInvertible == sizeof kInverses);
+// Each function with the function that undoes it. The decimal logarithm and
+// the square root are undone by a power instead.
+struct InversePair {
+  Piece function;
+  Piece inverse;
+};
+constexpr InversePair kInverses[] = {
+    {fn::kAcs, fn::kCos}, {fn::kAhc, fn::kHcs}, {fn::kAhs, fn::kHsn}, {fn::kAht, fn::kHtn},
+    {fn::kAsn, fn::kSin}, {fn::kAtn, fn::kTan}, {fn::kCos, fn::kAcs}, {fn::kExp, fn::kLog},
+    {fn::kHcs, fn::kAhc}, {fn::kHsn, fn::kAhs}, {fn::kHtn, fn::kAht}, {fn::kLog, fn::kExp},
+    {fn::kSin, fn::kAsn}, {fn::kTan, fn::kAtn},
+};
+
+// The function that undoes f, 0 when it is not in the table.
+Piece InverseOf(Piece f) {
+  for (const InversePair& pair : kInverses)
+    if (pair.function == f) return pair.inverse;
+  return 0;
+}
 
 // The unknown's side after the edit: its pieces without [cutFrom, cutTo), with
 // the pieces of level exactly 2 from swapFrom on exchanged between '*' and '/'.
@@ -306,7 +318,7 @@ bool InvertStep(WorkingState& st, Piece* s, const Piece* l, int pos, Piece* w) {
   const int oe = leftSide ? length : eq;
   if (ub == ue) return false;
 
-  int m = 255;
+  int m = kNoLevel;
   for (int j = ub; j < ue; ++j)
     if (l[j] < m) m = l[j];
   int e = ue;
@@ -361,10 +373,9 @@ bool InvertStep(WorkingState& st, Piece* s, const Piece* l, int pos, Piece* w) {
     edit.cutTo = atStart ? p : ue;
   } else if (m == kind::kFunction) {
     const Piece f = s[ub];
-    const char* at = f != 0 ? std::strchr(kInvertible, f) : nullptr;
-    if (at != nullptr) {
+    inverse = InverseOf(f);
+    if (inverse != 0) {
       move = Move::kFunction;
-      inverse = static_cast<Piece>(kInverses[at - kInvertible]);
     } else if (f == fn::kLgt) {
       move = Move::kDecimalLog;
     } else if (f == fn::kSqr) {

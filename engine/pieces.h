@@ -14,6 +14,22 @@ inline constexpr char kFunctionLookup[] =
 // All function codes, in code order.
 inline constexpr char kFunctionCodes[] = "!#$&,:;<>@[]{|}~";
 
+// The three-letter name of a function code (not terminated), nullptr for any
+// other piece.
+constexpr const char* FunctionName(Piece code) {
+  for (const char* p = kFunctionLookup; *p; p += 4)
+    if (static_cast<Piece>(*p) == code) return p + 1;
+  return nullptr;
+}
+
+// The code of the function whose name is the three letters at name, 0 when no
+// function has that name.
+constexpr Piece FunctionCode(const char* name) {
+  for (const char* p = kFunctionLookup; *p; p += 4)
+    if (p[1] == name[0] && p[2] == name[1] && p[3] == name[2]) return static_cast<Piece>(*p);
+  return 0;
+}
+
 // The function codes by name, for code that names one.
 namespace fn {
 inline constexpr Piece kAcs = '!';
@@ -49,7 +65,14 @@ inline constexpr Piece kMinusOne = 0x89;
 inline constexpr Piece kMinusTwo = 0x8A;
 }  // namespace slot
 
-// A piece's level modulo 8 is its kind.
+// A level is 8 per enclosing bracket pair plus the piece's kind, so a piece's
+// level modulo 8 is its kind.
+inline constexpr int kBracketStep = 8;
+
+// Above every level a piece can have: the lowest level of an empty run, the
+// depth of the unknown in an operand that does not hold it.
+inline constexpr int kNoLevel = 255;
+
 namespace kind {
 inline constexpr int kNone = 0;      // brackets, '=', the zero bytes around the string
 inline constexpr int kSum = 1;       // infix + or -, or a sign not after * / ^
@@ -61,8 +84,13 @@ inline constexpr int kFunction = 6;  // function code
 inline constexpr int kOperand = 7;   // letter or number slot
 }  // namespace kind
 
+constexpr int Kind(int level) { return level % kBracketStep; }
+
 constexpr bool IsNumberSlot(Piece p) { return p >= 0x80; }
 constexpr bool IsLetter(Piece p) { return p >= 'a' && p <= 'z'; }
+
+// The letters a rule pattern uses for sub-expressions; y and z are not among them.
+constexpr bool IsPatternLetter(Piece p) { return p >= 'a' && p <= 'x'; }
 constexpr bool IsFunctionCode(Piece p) {
   for (const char* c = kFunctionCodes; *c; ++c)
     if (static_cast<Piece>(*c) == p) return true;

@@ -95,8 +95,8 @@ bool PrintEquation(WorkingState& st, const Piece* s, const Piece* l, const Value
       const double vi = t.im[p - kFirstSlot];
       // The kinds of the neighbours decide the brackets; the zero bytes
       // around the level array give kind 0 at both ends.
-      const int before = l[i - 1] % 8;
-      const int after = l[i + 1] % 8;
+      const int before = Kind(l[i - 1]);
+      const int after = Kind(l[i + 1]);
       FormatReal(vr, re);
       FormatReal(vi, im);
       bool brackets = false;
@@ -116,8 +116,7 @@ bool PrintEquation(WorkingState& st, const Piece* s, const Piece* l, const Value
       }
       if (brackets) AppendOutput(st.out, ")");
     } else if (IsFunctionCode(p)) {
-      const char* name = std::strchr(kFunctionLookup, static_cast<char>(p));
-      AppendOutput(st.out, name + 1, 3);
+      AppendOutput(st.out, FunctionName(p), 3);
     } else {
       const char c = static_cast<char>(p);
       AppendOutput(st.out, &c, 1);

@@ -189,65 +189,65 @@ constexpr const char* kSimplification[] = {
     "<(](x)) x^(\x81/{(\x83))",                                   // 139
     // 140-151: A function applied to its own inverse yields the argument (all twelve trigonometric
     // and hyperbolic pairs).
-    "!(;(x)) x",                                                  // 140
-    "#(>(x)) x",                                                  // 141
-    "$(@(x)) x",                                                  // 142
-    "&([(x)) x",                                                  // 143
-    ",(|(x)) x",                                                  // 144
-    ":(~(x)) x",                                                  // 145
-    ";(!(x)) x",                                                  // 146
-    ">(#(x)) x",                                                  // 147
-    "@($(x)) x",                                                  // 148
-    "[(&(x)) x",                                                  // 149
-    "|(,(x)) x",                                                  // 150
-    "~(:(x)) x",                                                  // 151
+    "!(;(x)) x",                                                  // 140  acs(cos(x)) -> x
+    "#(>(x)) x",                                                  // 141  ahc(hcs(x)) -> x
+    "$(@(x)) x",                                                  // 142  ahs(hsn(x)) -> x
+    "&([(x)) x",                                                  // 143  aht(htn(x)) -> x
+    ",(|(x)) x",                                                  // 144  asn(sin(x)) -> x
+    ":(~(x)) x",                                                  // 145  atn(tan(x)) -> x
+    ";(!(x)) x",                                                  // 146  cos(acs(x)) -> x
+    ">(#(x)) x",                                                  // 147  hcs(ahc(x)) -> x
+    "@($(x)) x",                                                  // 148  hsn(ahs(x)) -> x
+    "[(&(x)) x",                                                  // 149  htn(aht(x)) -> x
+    "|(,(x)) x",                                                  // 150  sin(asn(x)) -> x
+    "~(:(x)) x",                                                  // 151  tan(atn(x)) -> x
     // 152-153: acs of sin and asn of cos become !(\x80)-x.
-    "!(|(x)) !(\x80)-x",                                          // 152
-    ",(;(x)) !(\x80)-x",                                          // 153
+    "!(|(x)) !(\x80)-x",                                          // 152  acs(sin(x)) -> acs(0)-x
+    ",(;(x)) !(\x80)-x",                                          // 153  asn(cos(x)) -> acs(0)-x
     // 154-168: A function of another inverse function written algebraically, for example ;(,(x))
     // (cos of asn) becomes }(\x81-x^\x82); also exp of ahc, ahs and aht.
-    ";(,(x)) }(\x81-x^\x82)",                                     // 154
-    ";(:(x)) \x81/}(\x81+x^\x82)",                                // 155
-    ">($(x)) }(\x81+x^\x82)",                                     // 156
-    ">(&(x)) \x81/}(\x81-x^\x82)",                                // 157
-    "@(#(x)) }(x^\x82-\x81)",                                     // 158
-    "@(&(x)) x/}(\x81-x^\x82)",                                   // 159
-    "[(#(x)) }(x^\x82-\x81)/x",                                   // 160
-    "[($(x)) x/}(\x81+x^\x82)",                                   // 161
-    "|(!(x)) }(\x81-x^\x82)",                                     // 162
-    "|(:(x)) x/}(\x81+x^\x82)",                                   // 163
-    "~(!(x)) }(\x81-x^\x82)/x",                                   // 164
-    "~(,(x)) x/}(\x81-x^\x82)",                                   // 165
-    "<(#(x)) x+}(x^\x82-\x81)",                                   // 166
-    "<($(x)) x+}(x^\x82+\x81)",                                   // 167
-    "<(&(x)) }((\x81+x)/(\x81-x))",                               // 168
+    ";(,(x)) }(\x81-x^\x82)",                                     // 154  cos(asn(x)) -> sqr(1-x^2)
+    ";(:(x)) \x81/}(\x81+x^\x82)",                                // 155  cos(atn(x)) -> 1/sqr(1+x^2)
+    ">($(x)) }(\x81+x^\x82)",                                     // 156  hcs(ahs(x)) -> sqr(1+x^2)
+    ">(&(x)) \x81/}(\x81-x^\x82)",                                // 157  hcs(aht(x)) -> 1/sqr(1-x^2)
+    "@(#(x)) }(x^\x82-\x81)",                                     // 158  hsn(ahc(x)) -> sqr(x^2-1)
+    "@(&(x)) x/}(\x81-x^\x82)",                                   // 159  hsn(aht(x)) -> x/sqr(1-x^2)
+    "[(#(x)) }(x^\x82-\x81)/x",                                   // 160  htn(ahc(x)) -> sqr(x^2-1)/x
+    "[($(x)) x/}(\x81+x^\x82)",                                   // 161  htn(ahs(x)) -> x/sqr(1+x^2)
+    "|(!(x)) }(\x81-x^\x82)",                                     // 162  sin(acs(x)) -> sqr(1-x^2)
+    "|(:(x)) x/}(\x81+x^\x82)",                                   // 163  sin(atn(x)) -> x/sqr(1+x^2)
+    "~(!(x)) }(\x81-x^\x82)/x",                                   // 164  tan(acs(x)) -> sqr(1-x^2)/x
+    "~(,(x)) x/}(\x81-x^\x82)",                                   // 165  tan(asn(x)) -> x/sqr(1-x^2)
+    "<(#(x)) x+}(x^\x82-\x81)",                                   // 166  exp(ahc(x)) -> x+sqr(x^2-1)
+    "<($(x)) x+}(x^\x82+\x81)",                                   // 167  exp(ahs(x)) -> x+sqr(x^2+1)
+    "<(&(x)) }((\x81+x)/(\x81-x))",                               // 168  exp(aht(x)) -> sqr((1+x)/(1-x))
     // 169-174: hcs, hsn and htn of the natural and of the decimal logarithm of x written with
     // powers of x.
-    ">({(x)) (\x81/x+x)/\x82",                                    // 169
-    "@({(x)) (x-\x81/x)/\x82",                                    // 170
-    "[({(x)) (x^\x82-\x81)/(x^\x82+\x81)",                        // 171
-    ">(](x)) (\x81/x^(\x81/{(\x83))+x^(\x81/{(\x83)))/\x82",      // 172
-    "@(](x)) (x^(\x81/{(\x83))-\x81/x^(\x81/{(\x83)))/\x82",      // 173
-    "[(](x)) (x^(\x82/{(\x83))-\x81)/(x^(\x82/{(\x83))+\x81)",    // 174
+    ">({(x)) (\x81/x+x)/\x82",                                    // 169  hcs(log(x)) -> (1/x+x)/2
+    "@({(x)) (x-\x81/x)/\x82",                                    // 170  hsn(log(x)) -> (x-1/x)/2
+    "[({(x)) (x^\x82-\x81)/(x^\x82+\x81)",                        // 171  htn(log(x)) -> (x^2-1)/(x^2+1)
+    ">(](x)) (\x81/x^(\x81/{(\x83))+x^(\x81/{(\x83)))/\x82",      // 172  hcs(lgt(x)) -> (1/x^(1/log(10))+x^(1/log(10)))/2
+    "@(](x)) (x^(\x81/{(\x83))-\x81/x^(\x81/{(\x83)))/\x82",      // 173  hsn(lgt(x)) -> (x^(1/log(10))-1/x^(1/log(10)))/2
+    "[(](x)) (x^(\x82/{(\x83))-\x81)/(x^(\x82/{(\x83))+\x81)",    // 174  htn(lgt(x)) -> (x^(2/log(10))-1)/(x^(2/log(10))+1)
     // 175-179: cos, hcs, htn and tan written through sin or hsn, and acs through asn.
-    ";(x) }(\x81-|(x)^\x82)",                                     // 175
-    ">(x) }(\x81+@(x)^\x82)",                                     // 176
-    "[(x) @(x)/}(\x81+@(x)^\x82)",                                // 177
-    "~(x) |(x)/}(\x81-|(x)^\x82)",                                // 178
-    "!(x) ,(\x81)-,(x)",                                          // 179
+    ";(x) }(\x81-|(x)^\x82)",                                     // 175  cos(x) -> sqr(1-sin(x)^2)
+    ">(x) }(\x81+@(x)^\x82)",                                     // 176  hcs(x) -> sqr(1+hsn(x)^2)
+    "[(x) @(x)/}(\x81+@(x)^\x82)",                                // 177  htn(x) -> hsn(x)/sqr(1+hsn(x)^2)
+    "~(x) |(x)/}(\x81-|(x)^\x82)",                                // 178  tan(x) -> sin(x)/sqr(1-sin(x)^2)
+    "!(x) ,(\x81)-,(x)",                                          // 179  acs(x) -> asn(1)-asn(x)
     // 180-187: The odd functions ahs, asn, hsn and sin: the sign of the argument a-x or -x is
     // taken outside.
-    "$(a-x) -$(x-a)",                                             // 180
-    ",(a-x) -,(x-a)",                                             // 181
-    "@(a-x) -@(x-a)",                                             // 182
-    "|(a-x) -|(x-a)",                                             // 183
-    "$(-x) -$(x)",                                                // 184
-    ",(-x) -,(x)",                                                // 185
-    "@(-x) -@(x)",                                                // 186
-    "|(-x) -|(x)",                                                // 187
+    "$(a-x) -$(x-a)",                                             // 180  ahs(a-x) -> -ahs(x-a)
+    ",(a-x) -,(x-a)",                                             // 181  asn(a-x) -> -asn(x-a)
+    "@(a-x) -@(x-a)",                                             // 182  hsn(a-x) -> -hsn(x-a)
+    "|(a-x) -|(x-a)",                                             // 183  sin(a-x) -> -sin(x-a)
+    "$(-x) -$(x)",                                                // 184  ahs(-x) -> -ahs(x)
+    ",(-x) -,(x)",                                                // 185  asn(-x) -> -asn(x)
+    "@(-x) -@(x)",                                                // 186  hsn(-x) -> -hsn(x)
+    "|(-x) -|(x)",                                                // 187  sin(-x) -> -sin(x)
     // 188-189: Half arguments: hsn and sin of \x85*x as square roots.
-    "@(\x85*x) }((>(x)-\x81)/\x82)",                              // 188
-    "|(\x85*x) }((\x81-;(x))/\x82)",                              // 189
+    "@(\x85*x) }((>(x)-\x81)/\x82)",                              // 188  hsn(0.5*x) -> sqr((hcs(x)-1)/2)
+    "|(\x85*x) }((\x81-;(x))/\x82)",                              // 189  sin(0.5*x) -> sqr((1-cos(x))/2)
     "",
 };
 static_assert(std::size(kSimplification) == kSimplificationRules + 1);

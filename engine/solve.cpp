@@ -110,7 +110,7 @@ bool TryRuleTable(WorkingState& st, const char* const* table, Piece unknown, boo
     bool possible = true;
     for (int i = 0; i < patternLength && possible; ++i) {
       const Piece p = static_cast<Piece>(text[i]);
-      possible = (p >= 'a' && p <= 'x') || present[p];
+      possible = IsPatternLetter(p) || present[p];
     }
     if (!possible) continue;
 
@@ -138,9 +138,9 @@ bool TryRuleTable(WorkingState& st, const char* const* table, Piece unknown, boo
   return false;
 }
 
-// Lowest level among s[from..to), 255 when the run is empty.
+// Lowest level among s[from..to), kNoLevel when the run is empty.
 int LowestLevel(const Piece* l, int from, int to) {
-  int m = 255;
+  int m = kNoLevel;
   for (int i = from; i < to; ++i)
     if (l[i] < m) m = l[i];
   return m;
@@ -230,12 +230,12 @@ bool FunctionStep(WorkingState& st, int equals, int length) {
   for (int i = 0; i < length; ++i) {
     bool candidate = false;
     for (const char* c = kCandidates; *c; ++c) candidate |= s[i] == static_cast<Piece>(*c);
-    if (!candidate || l[i] >= 16) continue;
-    if (l[i] >= 8) {
+    if (!candidate || l[i] >= 2 * kBracketStep) continue;
+    if (l[i] >= kBracketStep) {
       int left = i - 1;
-      while (left >= 0 && l[left] >= 8) --left;
+      while (left >= 0 && l[left] >= kBracketStep) --left;
       int right = i + 1;
-      while (right < length && l[right] >= 8) ++right;
+      while (right < length && l[right] >= kBracketStep) ++right;
       const int leftLevel = left >= 0 ? l[left] : 0;
       const int rightLevel = right < length ? l[right] : 0;
       if (leftLevel > kind::kProduct || rightLevel > kind::kProduct) continue;
@@ -269,7 +269,7 @@ bool FunctionStep(WorkingState& st, int equals, int length) {
 bool OperandStep(WorkingState& st, int equals, int length) {
   Piece* s = st.Pieces();
   const Piece* l = st.Levels();
-  int m = 255;
+  int m = kNoLevel;
   int at = -1;
   for (int i = 1; i < length; ++i) {
     if (i == equals || i == equals + 1) continue;

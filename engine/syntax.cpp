@@ -20,13 +20,6 @@ bool IsCloserFollower(char c) { return In(")*+-/=^", c); }
 bool IsOperator(char c) { return In("*+-/=^", c); }
 bool IsNumberStart(char c) { return In(".0123456789", c); }
 
-// A function name is known when its three letters stand in a row in the lookup
-// text; codes are never letters, so no match can straddle two names.
-bool IsFunctionName(const char* name) {
-  for (const char* p = kFunctionLookup; p[0] && p[1] && p[2]; ++p)
-    if (p[0] == name[0] && p[1] == name[1] && p[2] == name[2]) return true;
-  return false;
-}
 
 }  // namespace
 
@@ -68,7 +61,8 @@ int CheckSyntax(WorkingState& st, const char* text) {
     if (IsNumberStart(c)) {
       double value = 0.0;
       const int last = ReadNumber(s, i, &value);
-      if (last < 0 || value > 1e18 || (value > 0.0 && value < 1e-18)) return Fail(st, Error::kWrongNumber, {NumberArg(i)});
+      if (last < 0 || value > kValueLimit || (value > 0.0 && value < kValueFloor))
+        return Fail(st, Error::kWrongNumber, {NumberArg(i)});
       i = last;
       n = s[i + 1];
       if (n != 0 && !IsCloserFollower(n)) return Fail(st, Error::kIllegalAfterNumber, {NumberArg(i + 1), CharArg(n)});
@@ -80,7 +74,7 @@ int CheckSyntax(WorkingState& st, const char* text) {
       const char third = s[i + 2];
       if (third == 0) return Fail(st, Error::kNameWithoutThird, {NumberArg(i + 2)});
       if (!IsLower(third)) return Fail(st, Error::kNameThirdNotLetter, {NumberArg(i + 2), CharArg(third)});
-      if (!IsFunctionName(s + i)) {
+      if (FunctionCode(s + i) == 0) {
         const char letters[4] = {s[i], s[i + 1], s[i + 2], 0};
         return Fail(st, Error::kUnknownFunction, {NumberArg(i), LettersArg(letters)});
       }

@@ -8,14 +8,10 @@
 namespace engine {
 namespace {
 
-// The code of a known function name: the character just before the first
-// place where its three letters stand in a row in the lookup text.
-Piece FunctionCode(const Piece* name) {
-  for (const char* p = kFunctionLookup + 1; p[0] && p[1] && p[2]; ++p)
-    if (static_cast<Piece>(p[0]) == name[0] && static_cast<Piece>(p[1]) == name[1] &&
-        static_cast<Piece>(p[2]) == name[2])
-      return static_cast<Piece>(p[-1]);
-  return name[0];  // not reached for a checked text
+// The code of a function name; the syntax check has let only known names pass.
+Piece CodeOfName(const Piece* name) {
+  const Piece code = FunctionCode(reinterpret_cast<const char*>(name));
+  return code != 0 ? code : name[0];
 }
 
 }  // namespace
@@ -29,7 +25,7 @@ bool Tokenise(WorkingState& st) {
   for (int r = 0; s[r] != 0; ++r, ++w) {
     s[w] = s[r];
     if (IsLetter(s[r]) && IsLetter(s[r + 1]) && IsLetter(s[r + 2])) {
-      s[w] = FunctionCode(s + r);
+      s[w] = CodeOfName(s + r);
       r += 2;
     } else if ((s[r] >= '0' && s[r] <= '9') || s[r] == '.') {
       double value = 0.0;

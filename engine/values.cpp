@@ -52,8 +52,8 @@ bool StoreValue(Piece* s, int pos, ValueTables& t, double re, double im) {
   const int firstFree = Compact(s, t);
 
   // A part negligible against the whole value, or below 10^-18, is 0.
-  if (NearlyEqual(re, re + im) || std::fabs(im) < 1e-18) im = 0.0;
-  if (NearlyEqual(im, re + im) || std::fabs(re) < 1e-18) re = 0.0;
+  if (NearlyEqual(re, re + im) || std::fabs(im) < kValueFloor) im = 0.0;
+  if (NearlyEqual(im, re + im) || std::fabs(re) < kValueFloor) re = 0.0;
   if (!Storable(re) || !Storable(im)) return false;
 
   // Slots below the first free one are the constants and the live variables;
@@ -72,13 +72,24 @@ bool StoreValue(Piece* s, int pos, ValueTables& t, double re, double im) {
 }
 
 void WriteConstantSlots(ValueTables& t) {
-  const double constants[] = {1.0, 2.0, 10.0, 4.0, 0.5, std::exp(1.0), std::exp(2.0), std::exp(0.5),
-                              -1.0, -2.0};
-  int slot = slot::kOne;
-  for (double v : constants) {
-    t.re[slot - kFirstSlot] = v;
-    t.im[slot - kFirstSlot] = 0.0;
-    ++slot;
+  const struct {
+    Piece slot;
+    double value;
+  } constants[] = {
+      {slot::kOne, 1.0},
+      {slot::kTwo, 2.0},
+      {slot::kTen, 10.0},
+      {slot::kFour, 4.0},
+      {slot::kHalf, 0.5},
+      {slot::kE, std::exp(1.0)},
+      {slot::kESquared, std::exp(2.0)},
+      {slot::kSqrtE, std::exp(0.5)},
+      {slot::kMinusOne, -1.0},
+      {slot::kMinusTwo, -2.0},
+  };
+  for (const auto& c : constants) {
+    t.re[c.slot - kFirstSlot] = c.value;
+    t.im[c.slot - kFirstSlot] = 0.0;
   }
 }
 
