@@ -59,7 +59,6 @@ int CEquationEngine::Solve(const char* text, char* output, std::size_t capacity)
 
   WriteConstantSlots(st.main);
   WriteConstantSlots(st.trial);
-  BuildRuleTables(st);
   st.lineCount = 0;
   st.overflow = false;
 

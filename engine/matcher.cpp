@@ -82,7 +82,11 @@ void FindFirstRuns(const Piece* m, int from, int to, Runs& runs) {
 
 bool ApplyRule(WorkingState& st, Piece* s, const Piece* l, int pos, Piece* p, const Piece* pl,
                const Piece* r, Piece x, Piece* m) {
-  const int plen = PieceLength(p);
+  return ApplyRuleInto(st, s, l, pos, p, PieceLength(p), pl, r, x, m, p);
+}
+
+bool ApplyRuleInto(WorkingState& st, Piece* s, const Piece* l, int pos, const Piece* p, int plen,
+                   const Piece* pl, const Piece* r, Piece x, Piece* m, Piece* output) {
   if (plen == 0 || pos < 0) return false;
   const Piece last = p[plen - 1];
 
@@ -165,8 +169,9 @@ bool ApplyRule(WorkingState& st, Piece* s, const Piece* l, int pos, Piece* p, co
     return false;
   }
 
-  // The pattern has been read in full; its string now receives the result.
-  Piece* out = p;
+  // The pattern has been read in full; the output (which may be the pattern's
+  // own string) now receives the result.
+  Piece* out = output;
   std::memcpy(out, s, static_cast<std::size_t>(start));
   out += start;
   *out++ = '(';
@@ -186,7 +191,7 @@ bool ApplyRule(WorkingState& st, Piece* s, const Piece* l, int pos, Piece* p, co
   std::memcpy(out, s + rightEnd, static_cast<std::size_t>(n - rightEnd));
   out += n - rightEnd;
   *out = 0;
-  std::memcpy(s, p, static_cast<std::size_t>(length) + 1);
+  std::memcpy(s, output, static_cast<std::size_t>(length) + 1);
 
   // The marks of the pieces outside the match, written only now that it stands.
   for (int k = 0; k < start; ++k) m[k] = kOutside;

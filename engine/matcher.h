@@ -15,4 +15,10 @@ namespace engine {
 bool ApplyRule(WorkingState& st, Piece* s, const Piece* l, int pos, Piece* p, const Piece* pl,
                const Piece* r, Piece x, Piece* m);
 
+// The same with the pattern's length given and the rewritten string built in
+// `out` (the pattern string's room) instead of in the pattern, so that a
+// pattern kept elsewhere can be tried without copying it first.
+bool ApplyRuleInto(WorkingState& st, Piece* s, const Piece* l, int pos, const Piece* p, int plen,
+                   const Piece* pl, const Piece* r, Piece x, Piece* m, Piece* out);
+
 }  // namespace engine

@@ -3,126 +3,159 @@
 #include "engine/printer.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstring>
 
 #include "engine/messages.h"
 
 namespace engine {
+
+// One pass over the text of "%.5e" (one digit, a point, five digits and the
+// exponent), written by std::to_chars, which never reads the process locale:
+// the point is a point under every LC_NUMERIC. The text is rebuilt as the
+// engine writes numbers: between 10^-6 and 10^6 (the bounds tested on the
+// value itself, not on its rounded digits) the six digits stand in positional
+// notation, else as a mantissa and an exponent without '+' and leading zeros;
+// in both, trailing zeros of the fraction go, and the point with them when
+// nothing follows it.
+int FormatReal(double v, char* text) {
+  char e[32];
+  const std::to_chars_result written = std::to_chars(e, e + sizeof e, v, std::chars_format::scientific, 5);
+  const int length = static_cast<int>(written.ptr - e);
+  const bool negative = e[0] == '-';
+  const char* d = e + (negative ? 1 : 0);
+  // A value that is not a number has no digits to rebuild; its text stays.
+  if (!std::isfinite(v)) {
+    std::memcpy(text, e, static_cast<std::size_t>(length));
+    text[length] = 0;
+    return length;
+  }
+  // d: D.DDDDDe[+-]XX
+  char digits[6] = {d[0], d[2], d[3], d[4], d[5], d[6]};
+  const char* x = d + 8;  // the exponent's sign
+  int exponent = 0;
+  for (const char* c = x + 1; c < e + length; ++c) exponent = exponent * 10 + (*c - '0');
+  if (*x == '-') exponent = -exponent;
+
+  int n = 0;
+  if (negative) text[n++] = '-';
+  int last = 5;  // the last digit that is not a trailing zero
+  while (last > 0 && digits[last] == '0') --last;
+  if ((v > -1e6 && v < -1e-6) || (v > 1e-6 && v < 1e6)) {
+    // Here the exponent lies between -6 and 6.
+    if (exponent < 0) {
+      text[n++] = '0';
+      text[n++] = '.';
+      for (int k = 1; k < -exponent; ++k) text[n++] = '0';
+      for (int k = 0; k <= last; ++k) text[n++] = digits[k];
+    } else {
+      for (int k = 0; k <= exponent; ++k) text[n++] = k < 6 ? digits[k] : '0';
+      if (last > exponent) {
+        text[n++] = '.';
+        for (int k = exponent + 1; k <= last; ++k) text[n++] = digits[k];
+      }
+    }
+  } else {
+    text[n++] = digits[0];
+    if (last > 0) {
+      text[n++] = '.';
+      for (int k = 1; k <= last; ++k) text[n++] = digits[k];
+    }
+    text[n++] = 'e';
+    if (exponent < 0) text[n++] = '-';
+    const std::to_chars_result r = std::to_chars(text + n, text + n + 8, exponent < 0 ? -exponent : exponent);
+    n = static_cast<int>(r.ptr - text);
+  }
+  text[n] = 0;
+  return n;
+}
+
 namespace {
 
-void Insert(char* text, int at, const char* what) {
-  const std::size_t n = std::strlen(what);
-  std::memmove(text + at + n, text + at, std::strlen(text + at) + 1);
-  std::memcpy(text + at, what, n);
-}
-
-void Remove(char* text, int at, int n) {
-  std::memmove(text + at, text + at + n, std::strlen(text + at + n) + 1);
-}
-
-int IndexOf(const char* text, char c) {
-  const char* p = std::strchr(text, c);
-  return p ? static_cast<int>(p - text) : -1;
-}
-
-// The exponent behind the 'e': an optional minus and decimal digits.
-int ReadExponent(const char* t) {
-  const bool negative = *t == '-';
-  if (negative) ++t;
+// A line is collected here and handed to the output in pieces of this size;
+// the output keeps the same bytes whether a text comes in one piece or many.
+struct LineWriter {
+  OutputText& out;
+  char buf[512];
   int n = 0;
-  for (; *t >= '0' && *t <= '9'; ++t) n = n * 10 + (*t - '0');
-  return negative ? -n : n;
+
+  void Flush() {
+    AppendOutput(out, buf, static_cast<std::size_t>(n));
+    n = 0;
+  }
+  void Put(const char* text, int length) {
+    if (n + length > static_cast<int>(sizeof buf)) Flush();
+    std::memcpy(buf + n, text, static_cast<std::size_t>(length));
+    n += length;
+  }
+  void Put(char c) {
+    if (n == static_cast<int>(sizeof buf)) Flush();
+    buf[n++] = c;
+  }
+};
+
+bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// The text of one part of a slot's value, formatted again only when the
+// part's bits differ from those formatted last for that slot and part.
+const NumberText& PartText(NumberText& cached, double v) {
+  if (!cached.valid || !SameBits(cached.value, v)) {
+    char text[kNumberTextRoom];
+    const int length = FormatReal(v, text);
+    cached.length = static_cast<unsigned char>(length);
+    std::memcpy(cached.text, text, static_cast<std::size_t>(length));
+    cached.value = v;
+    cached.valid = true;
+  }
+  return cached;
 }
 
 }  // namespace
 
-// The steps work on the text of "%.5e" (one digit, a point, five digits and
-// the exponent), written by std::to_chars, which never reads the process
-// locale: the point is a point under every LC_NUMERIC. The exponent is
-// shortened, and for a positional number six zeros are padded on both sides of
-// the digits so that the point can move up to six places either way without
-// leaving the text.
-void FormatReal(double v, char* text) {
-  const std::to_chars_result written =
-      std::to_chars(text, text + kNumberTextRoom - 1, v, std::chars_format::scientific, 5);
-  *written.ptr = 0;
-  int e = IndexOf(text, 'E');
-  if (e >= 0) text[e] = 'e';
-  e = IndexOf(text, 'e');
-  if (e >= 0) {
-    int from = e + 1;
-    if (text[from] == '-') ++from;
-    int to = from;
-    while ((text[to] == '+' || text[to] == '0') && text[to + 1] != 0) ++to;
-    Remove(text, from, to - from);
-  }
-
-  if ((v > -1e6 && v < -1e-6) || (v > 1e-6 && v < 1e6)) {
-    Insert(text, text[0] == '-' ? 1 : 0, "000000");
-    e = IndexOf(text, 'e');
-    Insert(text, e, "000000");
-    e = IndexOf(text, 'e');
-    const int n = ReadExponent(text + e + 1);
-    text[e] = 0;
-    const int point = IndexOf(text, '.');
-    Remove(text, point, 1);
-    Insert(text, point + n, ".");
-  }
-
-  const int start = text[0] == '-' ? 1 : 0;
-  while (text[start] == '0' && text[start + 1] != 0 && text[start + 1] != '.') Remove(text, start, 1);
-
-  int f = IndexOf(text, 'e');
-  if (f < 0) f = static_cast<int>(std::strlen(text));
-  int zeros = f;
-  while (zeros > 0 && text[zeros - 1] == '0') --zeros;
-  // Only zeros behind the point are trailing zeros of a fraction.
-  const int point = IndexOf(text, '.');
-  if (point >= 0 && point < f) {
-    Remove(text, zeros, f - zeros);
-    f = zeros;
-    if (f > 0 && text[f - 1] == '.') Remove(text, f - 1, 1);
-  }
-}
-
 bool PrintEquation(WorkingState& st, const Piece* s, const Piece* l, const ValueTables& t) {
-  char* re = reinterpret_cast<char*>(st.scratch);
-  char* im = reinterpret_cast<char*>(st.scratch) + kNumberTextRoom;
+  // The cache is kept for the main tables only; the trial tables are never printed.
+  const bool cached = &t == &st.main;
+  NumberText scratchRe{};
+  NumberText scratchIm{};
+  LineWriter w{st.out, {}, 0};
   for (int i = 0; s[i] != 0; ++i) {
     const Piece p = s[i];
     if (IsNumberSlot(p)) {
       const double vr = t.re[p - kFirstSlot];
       const double vi = t.im[p - kFirstSlot];
+      if (vr == 0.0 && vi == 0.0) {
+        w.Put('0');
+        continue;
+      }
       // The kinds of the neighbours decide the brackets; the zero bytes
       // around the level array give kind 0 at both ends.
       const int before = Kind(l[i - 1]);
       const int after = Kind(l[i + 1]);
-      FormatReal(vr, re);
-      FormatReal(vi, im);
       bool brackets = false;
-      if (vr == 0.0 && vi == 0.0) {
-        AppendOutput(st.out, "0");
-        continue;
-      }
       if (vr == 0.0) brackets = before >= kind::kProduct || after == kind::kPower;
       else if (vi == 0.0) brackets = vr < 0.0 && before < kind::kPower && after == kind::kPower;
       else brackets = before >= kind::kSum || after >= kind::kProduct;
-      if (brackets) AppendOutput(st.out, "(");
-      if (vr != 0.0) AppendOutput(st.out, re);
-      if (vi > 0.0 && vr != 0.0) AppendOutput(st.out, "+");
-      if (vi != 0.0) {
-        AppendOutput(st.out, im);
-        AppendOutput(st.out, "*sqr(-1)");
+      if (brackets) w.Put('(');
+      // Only the parts that are printed are formatted.
+      if (vr != 0.0) {
+        const NumberText& re = PartText(cached ? st.numberText[p - kFirstSlot][0] : scratchRe, vr);
+        w.Put(re.text, re.length);
       }
-      if (brackets) AppendOutput(st.out, ")");
+      if (vi > 0.0 && vr != 0.0) w.Put('+');
+      if (vi != 0.0) {
+        const NumberText& im = PartText(cached ? st.numberText[p - kFirstSlot][1] : scratchIm, vi);
+        w.Put(im.text, im.length);
+        w.Put("*sqr(-1)", 8);
+      }
+      if (brackets) w.Put(')');
     } else if (IsFunctionCode(p)) {
-      AppendOutput(st.out, FunctionName(p), 3);
+      w.Put(FunctionName(p), 3);
     } else {
-      const char c = static_cast<char>(p);
-      AppendOutput(st.out, &c, 1);
+      w.Put(static_cast<char>(p));
     }
   }
-  AppendOutput(st.out, "\r\n");
+  w.Put("\r\n", 2);
+  w.Flush();
   // The counter stops at the limit, so every line from the 255th on is refused.
   if (st.lineCount < kMaxLines) ++st.lineCount;
   return st.lineCount < kMaxLines;

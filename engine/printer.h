@@ -6,16 +6,15 @@
 
 namespace engine {
 
-// Room for one formatted real number, terminator included.
-inline constexpr int kNumberTextRoom = 128;
-
 // Formats a real number with six significant digits: positional between 10^-6
 // and 10^6 (both excluded), else as a mantissa and a short exponent ("1e6",
-// "2.5e-7"), with trailing zeros removed. `text` has kNumberTextRoom bytes.
-void FormatReal(double v, char* text);
+// "2.5e-7"), with trailing zeros removed. `text` has kNumberTextRoom bytes;
+// returns the length written before the terminator.
+int FormatReal(double v, char* text);
 
-// Appends the piece string s (levels l, values t) as one line to st.out, using
-// st.scratch for the number texts. False when that line was the 255th of the
+// Appends the piece string s (levels l, values t) as one line to st.out. The
+// texts of the main tables' slots are kept in st.numberText and formatted
+// again only when a value changes. False when that line was the 255th of the
 // current solve; the caller turns false into error 33.
 bool PrintEquation(WorkingState& st, const Piece* s, const Piece* l, const ValueTables& t);
 

@@ -377,21 +377,93 @@ constexpr const char* kCompletion[] = {
 };
 static_assert(std::size(kCompletion) == kCompletionRules + 1);
 
-// Copies a table's rule pointers and fills the rest of the room with the empty
-// text, so a reader stops at the end whichever slot it reaches.
+// The longest pattern and replacement of a table, for the room checks below.
 template <std::size_t N>
-void Install(const char* (&dest)[kRuleTableRoom], const char* const (&rules)[N]) {
-  static_assert(N <= kRuleTableRoom);
-  for (std::size_t i = 0; i < N; ++i) dest[i] = rules[i];
-  for (std::size_t i = N; i < kRuleTableRoom; ++i) dest[i] = "";
+constexpr int LongestHalf(const char* const (&rules)[N], bool replacement) {
+  int longest = 0;
+  for (std::size_t r = 0; r < N; ++r) {
+    int blank = 0;
+    while (rules[r][blank] != 0 && rules[r][blank] != ' ') ++blank;
+    int end = blank;
+    while (rules[r][end] != 0) ++end;
+    const int length = replacement ? (rules[r][blank] != 0 ? end - blank - 1 : 0) : blank;
+    if (length > longest) longest = length;
+  }
+  return longest;
+}
+static_assert(LongestHalf(kSimplification, false) <= kRulePatternRoom);
+static_assert(LongestHalf(kExpansion, false) <= kRulePatternRoom);
+static_assert(LongestHalf(kCompletion, false) <= kRulePatternRoom);
+static_assert(LongestHalf(kSimplification, true) <= kRuleReplacementRoom);
+static_assert(LongestHalf(kExpansion, true) <= kRuleReplacementRoom);
+static_assert(LongestHalf(kCompletion, true) <= kRuleReplacementRoom);
+static_assert(kSimplificationRules <= 64 * kRuleMaskWords && kSimplificationRules <= kRuleTableRoom);
+
+int CountLetters(const char* begin, const char* end) {
+  int n = 0;
+  for (; begin < end; ++begin)
+    if (IsLetter(static_cast<Piece>(*begin))) ++n;
+  return n;
+}
+
+// Takes every rule of a table apart: the halves, the pattern's levels (the
+// pattern starts at depth 0), the anchor, the letter counts and the literal
+// pieces. The empty text that ends the table ends it here too.
+template <std::size_t N>
+void Describe(RuleTable& table, const char* const (&rules)[N]) {
+  table = {};
+  bool literal[256] = {};
+  for (std::size_t r = 0; r < N && rules[r][0] != 0; ++r) {
+    Rule& rule = table.rules[table.count];
+    const char* text = rules[r];
+    const char* blank = text;
+    while (*blank != 0 && *blank != ' ') ++blank;
+    const char* replacement = *blank != 0 ? blank + 1 : blank;
+    const char* end = replacement;
+    while (*end != 0) ++end;
+
+    rule.text = text;
+    rule.patternLength = static_cast<int>(blank - text);
+    Piece* pattern = rule.patternBuf + 1;
+    for (int i = 0; i < rule.patternLength; ++i) pattern[i] = static_cast<Piece>(text[i]);
+    for (int i = 0; replacement + i < end; ++i) rule.replacement[i] = static_cast<Piece>(replacement[i]);
+    ComputeLevels(pattern, rule.levelBuf + 1);
+    const Piece last = pattern[rule.patternLength - 1];
+    rule.anchor = IsLetter(last) && rule.patternLength >= 2 ? pattern[rule.patternLength - 2] : last;
+    rule.addsLetters = CountLetters(replacement, end) > CountLetters(text, blank);
+
+    for (int i = 0; i < rule.patternLength; ++i) {
+      const Piece p = pattern[i];
+      if (IsPatternLetter(p)) continue;
+      table.needs[p][table.count / 64] |= std::uint64_t{1} << (table.count % 64);
+      if (!literal[p]) table.literals[table.literalCount++] = p;
+      literal[p] = true;
+    }
+    ++table.count;
+  }
+}
+
+const RuleTable* BuildTable(int which) {
+  // One static record holds all three; its initialisation runs once, also
+  // when several engines start solving in several threads at once.
+  struct Tables {
+    RuleTable simplification;
+    RuleTable expansion;
+    RuleTable completion;
+    Tables() {
+      Describe(simplification, kSimplification);
+      Describe(expansion, kExpansion);
+      Describe(completion, kCompletion);
+    }
+  };
+  static const Tables tables;
+  return which == 0 ? &tables.simplification : which == 1 ? &tables.expansion : &tables.completion;
 }
 
 }  // namespace
 
-void BuildRuleTables(WorkingState& st) {
-  Install(st.simplification, kSimplification);
-  Install(st.expansion, kExpansion);
-  Install(st.completion, kCompletion);
-}
+const RuleTable& SimplificationTable() { return *BuildTable(0); }
+const RuleTable& ExpansionTable() { return *BuildTable(1); }
+const RuleTable& CompletionTable() { return *BuildTable(2); }
 
 }  // namespace engine

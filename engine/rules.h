@@ -2,6 +2,8 @@
 // The three rewrite-rule tables: simplification, expansion and completion.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/state.h"
 
 namespace engine {
@@ -10,7 +12,44 @@ inline constexpr int kSimplificationRules = 189;
 inline constexpr int kExpansionRules = 16;
 inline constexpr int kCompletionRules = 80;
 
-// Fills the three tables of the working state, each ended by an empty text.
-void BuildRuleTables(WorkingState& st);
+// Room of a rule's pattern and of its replacement, terminator not counted;
+// every built-in rule fits (checked where the tables are defined).
+inline constexpr int kRulePatternRoom = 24;
+inline constexpr int kRuleReplacementRoom = 64;
+
+// One rule, taken apart once: what trying it needs besides the piece string.
+struct Rule {
+  const char* text;  // the rule as written: pattern, one blank, replacement
+  int patternLength;
+  Piece anchor;      // the last pattern piece, or the one before it when that is a letter
+  bool addsLetters;  // the replacement holds more letters a to z than the pattern
+  Piece patternBuf[1 + kRulePatternRoom + 1];  // 0, the pattern, its terminator
+  Piece levelBuf[1 + kRulePatternRoom + 1];    // 0, the pattern's levels, the 0 behind them
+  Piece replacement[kRuleReplacementRoom + 1];
+
+  const Piece* Pattern() const { return patternBuf + 1; }
+  const Piece* PatternLevels() const { return levelBuf + 1; }
+};
+
+// Rules per bit set: one bit per rule of a table, in table order.
+inline constexpr int kRuleMaskWords = 3;
+using RuleMask = std::uint64_t[kRuleMaskWords];
+
+// A rule table in table order, with, for every piece, the rules whose pattern
+// holds that piece as a literal: a rule can only apply to a string that holds
+// every literal piece of its pattern.
+struct RuleTable {
+  Rule rules[kRuleTableRoom];
+  int count;
+  RuleMask needs[256];
+  Piece literals[256];  // the pieces that occur as a literal in some rule of the table
+  int literalCount;
+};
+
+// The tables, built once per process on first use (from constant data, without
+// allocating).
+const RuleTable& SimplificationTable();
+const RuleTable& ExpansionTable();
+const RuleTable& CompletionTable();
 
 }  // namespace engine

@@ -2,11 +2,16 @@
 // The solve procedure: normalises the piece string and runs solve cycles until nothing changes.
 #include "engine/solve.h"
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
 #include "engine/evaluate.h"
 #include "engine/matcher.h"
 #include "engine/messages.h"
 #include "engine/passes.h"
 #include "engine/printer.h"
+#include "engine/rules.h"
 
 namespace engine {
 namespace {
@@ -48,13 +53,6 @@ int CountPiece(const Piece* s, Piece p) {
   return n;
 }
 
-int CountLetters(const char* begin, const char* end) {
-  int n = 0;
-  for (; begin < end; ++begin)
-    if (IsLetter(static_cast<Piece>(*begin))) ++n;
-  return n;
-}
-
 // Normalisation loop: tidy signs and brackets until nothing changes, then one
 // ordering exchange, and again from the top while the ordering changes
 // something. With printFirst set, the string is printed once, right after the
@@ -82,57 +80,47 @@ int Normalise(WorkingState& st, Piece letter, bool printFirst) {
 // from right to left; true at the first application. With limitLetters set, a
 // rule whose replacement holds more letters than its pattern is skipped.
 //
-// Most rules cannot apply because their anchor piece, or another piece the
-// pattern holds, does not occur in the string at all; the presence table of
-// the string rejects them before any copying.
-bool TryRuleTable(WorkingState& st, const char* const* table, Piece unknown, bool limitLetters) {
+// Most rules cannot apply because a literal piece of their pattern does not
+// occur in the string at all: the rules whose literals all occur are found
+// from the table's sets of rules per piece, and each of them is tried only at
+// the positions that hold its anchor, which are chained from the last to the
+// first for every piece.
+bool TryRuleTable(WorkingState& st, const RuleTable& table, Piece unknown, bool limitLetters) {
   Piece* s = st.Pieces();
   const Piece* l = st.Levels();
   const int n = PieceLength(s);
 
-  bool present[256] = {};
-  for (int i = 0; i < n; ++i) present[s[i]] = true;
+  short lastAt[256];
+  std::memset(lastAt, 0xFF, sizeof lastAt);  // -1: the piece does not occur
+  short before[kPieceRoom];                  // the previous position holding the same piece
+  for (int i = 0; i < n; ++i) {
+    before[i] = lastAt[s[i]];
+    lastAt[s[i]] = static_cast<short>(i);
+  }
 
-  Piece* pattern = st.Pattern();
-  Piece* patternLevels = st.PatternLevels();
-  for (int r = 0; r < kRuleTableRoom && table[r] != nullptr && table[r][0] != 0; ++r) {
-    const char* text = table[r];
-    const char* blank = text;
-    while (*blank != 0 && *blank != ' ') ++blank;
-    const int patternLength = static_cast<int>(blank - text);
-    if (patternLength == 0 || *blank == 0) continue;  // not a rule text
+  std::uint64_t candidates[kRuleMaskWords];
+  for (int w = 0; w < kRuleMaskWords; ++w) {
+    const int bits = table.count - 64 * w;
+    candidates[w] = bits >= 64 ? ~std::uint64_t{0} : bits > 0 ? (std::uint64_t{1} << bits) - 1 : 0;
+  }
+  for (int k = 0; k < table.literalCount; ++k) {
+    const Piece p = table.literals[k];
+    if (lastAt[p] >= 0) continue;
+    for (int w = 0; w < kRuleMaskWords; ++w) candidates[w] &= ~table.needs[p][w];
+  }
 
-    Piece anchor = static_cast<Piece>(text[patternLength - 1]);
-    if (IsLetter(anchor) && patternLength >= 2) anchor = static_cast<Piece>(text[patternLength - 2]);
-    if (!present[anchor]) continue;
-    // Every literal piece of a pattern is matched by an equal piece of the
-    // string, so a rule one of whose literals is absent cannot apply.
-    bool possible = true;
-    for (int i = 0; i < patternLength && possible; ++i) {
-      const Piece p = static_cast<Piece>(text[i]);
-      possible = IsPatternLetter(p) || present[p];
-    }
-    if (!possible) continue;
-
-    const char* replacement = blank + 1;
-    const char* replacementEnd = replacement;
-    while (*replacementEnd != 0) ++replacementEnd;
-    if (limitLetters && CountLetters(replacement, replacementEnd) > CountLetters(text, blank)) continue;
-    const int replacementLength = static_cast<int>(replacementEnd - replacement);
-    if (patternLength > kPatternRoom || replacementLength > kReplacementRoom) continue;
-
-    for (int i = 0; i < patternLength; ++i) pattern[i] = static_cast<Piece>(text[i]);
-    pattern[patternLength] = 0;
-    for (int i = 0; i < replacementLength; ++i) st.replacement[i] = static_cast<Piece>(replacement[i]);
-    st.replacement[replacementLength] = 0;
-    if (!ComputeLevels(pattern, patternLevels)) continue;
-
-    for (int pos = n - 1; pos >= 0; --pos) {
-      if (s[pos] != anchor) continue;
-      if (ApplyRule(st, s, l, pos, pattern, patternLevels, st.replacement, unknown, st.scratch)) return true;
-      // A rewrite that found no room would have made the string too long;
-      // count it as the change, so that the check that follows reports it.
-      if (st.overflow) return true;
+  for (int w = 0; w < kRuleMaskWords; ++w) {
+    for (std::uint64_t bits = candidates[w]; bits != 0; bits &= bits - 1) {
+      const Rule& rule = table.rules[64 * w + std::countr_zero(bits)];
+      if (limitLetters && rule.addsLetters) continue;
+      for (int pos = lastAt[rule.anchor]; pos >= 0; pos = before[pos]) {
+        if (ApplyRuleInto(st, s, l, pos, rule.Pattern(), rule.patternLength, rule.PatternLevels(),
+                          rule.replacement, unknown, st.scratch, st.Pattern()))
+          return true;
+        // A rewrite that found no room would have made the string too long;
+        // count it as the change, so that the check that follows reports it.
+        if (st.overflow) return true;
+      }
     }
   }
   return false;
@@ -366,13 +354,13 @@ int Evaluation(WorkingState& st, Cycle& c) {
 }
 
 int Simplification(WorkingState& st, Cycle& c) {
-  if (c.xCount >= 2 && c.Unchanged() && TryRuleTable(st, st.simplification, 'x', false))
+  if (c.xCount >= 2 && c.Unchanged() && TryRuleTable(st, SimplificationTable(), 'x', false))
     c.change = Change::kOrdinary;
   return 0;
 }
 
 int Completion(WorkingState& st, Cycle& c) {
-  if (c.xCount == 2 && c.Unchanged() && TryRuleTable(st, st.completion, 'x', false))
+  if (c.xCount == 2 && c.Unchanged() && TryRuleTable(st, CompletionTable(), 'x', false))
     c.change = Change::kOrdinary;
   return 0;
 }
@@ -413,7 +401,7 @@ int LetterStep(WorkingState& st, Cycle& c) {
       const Piece letter = static_cast<Piece>(c.letter);
       if (FindChar(s, letter) < 0) continue;
       if (int e = Normalise(st, letter, false)) return e;
-      if (TryRuleTable(st, st.simplification, letter, true)) {
+      if (TryRuleTable(st, SimplificationTable(), letter, true)) {
         c.change = Change::kOrdinary;
         break;
       }
@@ -436,7 +424,7 @@ int Function(WorkingState& st, Cycle& c) {
 }
 
 int Expansion(WorkingState& st, Cycle& c) {
-  if (c.mode == Mode::kAll && c.Unchanged() && TryRuleTable(st, st.expansion, 'x', false))
+  if (c.mode == Mode::kAll && c.Unchanged() && TryRuleTable(st, ExpansionTable(), 'x', false))
     c.change = Change::kExpansionStep;
   return 0;
 }
@@ -471,6 +459,99 @@ int EndOfCycle(WorkingState& st, Cycle& c) {
   return 0;
 }
 
+// ---------------------------------------------------------------------------
+// A solve that returns to an earlier state
+//
+// Some equations are rewritten back and forth for ever (x=sin(x)*2 alternates
+// between two forms) until the 255th line ends the solve with error 33. A
+// cycle's work depends on nothing but the state it starts from: the piece
+// string, the values of the number slots that string holds, the solve mode,
+// the letter step's current letter and the overflow flag. Everything else a
+// cycle reads is recomputed from these before it is read: the levels, the
+// counts, the rule buffers, the scratch buffer, the trial values (copied from
+// the string's slots before the numeric step evaluates), and the slots the
+// string does not hold, which the value store never reads. The line counter
+// and the output are only written. So when a cycle starts from a state that
+// is equal, byte for byte and bit for bit, to that of an earlier cycle, the
+// cycles in between repeat for ever and print the same lines each time: those
+// lines are copied from the output until the 255th, and the solve ends with
+// error 33 exactly as it would have after solving them all again.
+//
+// The earlier state is found with Brent's method: one state is kept, and a
+// newer one replaces it after 1, 2, 4, 8, ... cycles, so a repeat of any
+// period is noticed within a few periods of its start. Copying needs the
+// lines of the period in the output; when the output has been cut, the cycles
+// simply go on.
+
+bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+bool SameState(const WorkingState& st, const Cycle& c) {
+  const CycleMark& m = st.mark;
+  if (m.mode != static_cast<int>(c.mode) || m.letter != c.letter || m.overflow != st.overflow) return false;
+  const Piece* s = st.Pieces();
+  int i = 0;
+  for (; s[i] != 0; ++i)
+    if (s[i] != m.pieces[i]) return false;
+  if (m.pieces[i] != 0) return false;
+  for (i = 0; s[i] != 0; ++i) {
+    const int k = s[i] - kFirstSlot;
+    if (IsNumberSlot(s[i]) && (!SameBits(st.main.re[k], m.values.re[k]) || !SameBits(st.main.im[k], m.values.im[k])))
+      return false;
+  }
+  return true;
+}
+
+void SaveState(WorkingState& st, const Cycle& c) {
+  CycleMark& m = st.mark;
+  const Piece* s = st.Pieces();
+  int i = 0;
+  for (; s[i] != 0; ++i) m.pieces[i] = s[i];
+  m.pieces[i] = 0;
+  m.values = st.main;
+  m.mode = static_cast<int>(c.mode);
+  m.letter = c.letter;
+  m.overflow = st.overflow;
+  m.lineCount = st.lineCount;
+  m.outLength = st.out.length;
+}
+
+// Appends the lines printed since the saved state again and again, counting
+// them as the printer does, up to the 255th line and its error.
+int RepeatToLineLimit(WorkingState& st) {
+  const std::size_t from = st.mark.outLength;
+  const std::size_t to = st.out.length;
+  const char* text = st.out.text;
+  for (;;) {
+    for (std::size_t start = from; start < to;) {
+      std::size_t end = start;
+      while (end < to && text[end] != '\n') ++end;
+      if (end < to) ++end;
+      AppendOutput(st.out, text + start, end - start);
+      if (st.lineCount < kMaxLines) ++st.lineCount;
+      if (st.lineCount >= kMaxLines) return Fail(st, Error::kTooManyLines);
+      start = end;
+    }
+  }
+}
+
+// Called at the start of every cycle: 0 to go on, or the result of a solve
+// that has been found to repeat.
+int WatchForRepeat(WorkingState& st, const Cycle& c) {
+  CycleMark& m = st.mark;
+  if (PieceLength(st.Pieces()) > kMaxPieces) return 0;  // not a state a cycle starts from
+  // At least one line is printed between two equal states: two cycles in a
+  // row without a change end the procedure.
+  if (m.saved && !st.out.full && st.lineCount > m.lineCount && SameState(st, c)) return RepeatToLineLimit(st);
+  if (!m.saved || m.steps == m.limit) {
+    SaveState(st, c);
+    m.limit = m.saved ? 2 * m.limit : 1;
+    m.steps = 0;
+    m.saved = true;
+  }
+  ++m.steps;
+  return 0;
+}
+
 // The steps of one cycle, in their order.
 constexpr Step kSolveCycle[] = {
     Evaluation, Simplification, Completion, SideSwap, SingleXInversion, LetterStep,
@@ -487,7 +568,9 @@ int SolveProcedure(WorkingState& st) {
   if (int e = Normalise(st, 'x', true)) return e;
 
   Cycle c;
+  st.mark.saved = false;
   while (c.mode != Mode::kEnd) {
+    if (int e = WatchForRepeat(st, c)) return e;
     if (!ComputeLevels(s, l)) return Fail(st, Error::kTooDeep);
     c.Begin(s);
     for (const Step step : kSolveCycle) {

@@ -28,6 +28,33 @@ struct OutputText {
   bool full = false;
 };
 
+// Room for one formatted real number, terminator included.
+inline constexpr int kNumberTextRoom = 128;
+
+// The printed text of one part of a slot's value, kept with the value it was
+// formatted from, so that a value that has not changed is not formatted again.
+struct NumberText {
+  double value = 0.0;
+  bool valid = false;  // also in a state that is not value-initialised
+  unsigned char length = 0;
+  char text[16];  // the longest text is a sign, six digits, a point and "e-324"
+};
+
+// The state a solve cycle started from, kept to notice that a later cycle
+// starts from exactly the same state (see the solve procedure).
+struct CycleMark {
+  bool saved;
+  int steps;  // cycles since the state was saved
+  int limit;  // cycles after which a newer state is saved
+  Piece pieces[kMaxPieces + 1];
+  ValueTables values;
+  int mode;
+  int letter;
+  bool overflow;
+  unsigned char lineCount;  // lines printed before that cycle
+  std::size_t outLength;    // the output's length before that cycle
+};
+
 // A working string is preceded by one byte that is always 0, so that reading
 // the element before the first one (index -1) yields 0; a level array also ends
 // with a 0 behind its last element. The accessors hide the leading byte.
@@ -39,10 +66,6 @@ struct WorkingState {
   Piece replacement[kReplacementRoom + 1];
   Piece scratch[kScratchRoom + 1];
 
-  const char* simplification[kRuleTableRoom];
-  const char* expansion[kRuleTableRoom];
-  const char* completion[kRuleTableRoom];
-
   ValueTables main;   // the values of the piece string
   ValueTables trial;  // the values of the copy the numeric step evaluates
 
@@ -52,10 +75,14 @@ struct WorkingState {
   // nothing. The solve procedure reports it as error 25 at its next check.
   bool overflow;
 
+  CycleMark mark;  // a state of the current solve, to find a repeat
+  NumberText numberText[kSlotCount][2];  // the printed real and imaginary texts of the main slots
+
   const char (*messages)[kMessageRoom];  // the owning engine's message table
   OutputText out;
 
   Piece* Pieces() { return pieceBuf + 1; }
+  const Piece* Pieces() const { return pieceBuf + 1; }
   Piece* Levels() { return levelBuf + 1; }
   Piece* Pattern() { return patternBuf + 1; }
   Piece* PatternLevels() { return patternLevelBuf + 1; }

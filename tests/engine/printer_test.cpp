@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "engine/printer.h"
 #include "engine/values.h"
@@ -52,6 +55,83 @@ TEST(FormatReal, SixSignificantDigits) {
     FormatReal(c.v, text);
     EXPECT_STREQ(text, c.text) << c.v;
   }
+}
+
+// The number format step by step as the engine describes it, on the text of
+// "%.5e": 'E' to 'e', the exponent without '+' and leading zeros, for a
+// positional number six zeros on each side and the point moved by the
+// exponent, leading zeros gone, trailing zeros of the fraction gone. The
+// engine's one-pass formatting must give the same text for every double.
+std::string FormatBySteps(double v) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.5e", v);  // the test runs in the C locale
+  std::string t = buf;
+  if (std::size_t e = t.find('E'); e != std::string::npos) t[e] = 'e';
+  if (std::size_t e = t.find('e'); e != std::string::npos) {
+    std::size_t from = e + 1;
+    if (t[from] == '-') ++from;
+    std::size_t to = from;
+    while ((t[to] == '+' || t[to] == '0') && to + 1 < t.size()) ++to;
+    t.erase(from, to - from);
+  }
+  if ((v > -1e6 && v < -1e-6) || (v > 1e-6 && v < 1e6)) {
+    t.insert(t[0] == '-' ? 1 : 0, "000000");
+    t.insert(t.find('e'), "000000");
+    const std::size_t e = t.find('e');
+    const int n = std::stoi(t.substr(e + 1));
+    t.erase(e);
+    const std::size_t point = t.find('.');
+    t.erase(point, 1);
+    t.insert(static_cast<std::size_t>(static_cast<int>(point) + n), ".");
+  }
+  const std::size_t start = t[0] == '-' ? 1 : 0;
+  while (t[start] == '0' && start + 1 < t.size() && t[start + 1] != '.') t.erase(start, 1);
+  std::size_t f = t.find('e');
+  if (f == std::string::npos) f = t.size();
+  if (const std::size_t point = t.find('.'); point != std::string::npos && point < f) {
+    std::size_t zeros = f;
+    while (zeros > 0 && t[zeros - 1] == '0') --zeros;
+    t.erase(zeros, f - zeros);
+    if (zeros > 0 && t[zeros - 1] == '.') t.erase(zeros - 1, 1);
+  }
+  return t;
+}
+
+TEST(FormatReal, SameTextAsTheStepByStepFormat) {
+  std::vector<double> values = {0.0, -0.0, 1e-6, -1e-6, 1e6, -1e6, 999999.5, 999999.49999, 9.999995e-7,
+                                9.999994e-7, 1.0000005e-6, 1e18, 1e-18, 5e-324, 1.7976931348623157e308,
+                                0.1, 0.5, 1.5, 12345.65, 0.000123455};
+  // Every power of ten around the range, and values just beside them.
+  for (int e = -30; e <= 30; ++e) {
+    const double p = std::pow(10.0, e);
+    for (const double v : {p, std::nextafter(p, 0.0), std::nextafter(p, 1e300), 9.999995 * p, 9.999994 * p})
+      values.insert(values.end(), {v, -v});
+  }
+  // Random bit patterns over all magnitudes, and random values of the range
+  // the engine stores.
+  std::uint64_t z = 12345;
+  auto next = [&z] {
+    z += 0x9E3779B97F4A7C15ull;
+    std::uint64_t r = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    r = (r ^ (r >> 27)) * 0x94D049BB133111EBull;
+    return r ^ (r >> 31);
+  };
+  for (int i = 0; i < 200000; ++i) {
+    const std::uint64_t bits = next();
+    double v = 0.0;
+    std::memcpy(&v, &bits, sizeof v);
+    if (std::isfinite(v)) values.push_back(v);
+    values.push_back((static_cast<double>(next() % 2000000001) - 1e9) * std::pow(10.0, static_cast<int>(next() % 37) - 18) / 1e3);
+  }
+  int wrong = 0;
+  for (const double v : values) {
+    char text[kNumberTextRoom];
+    const int length = FormatReal(v, text);
+    const std::string want = FormatBySteps(v);
+    EXPECT_EQ(length, static_cast<int>(std::strlen(text)));
+    if (want != text && ++wrong <= 10) ADD_FAILURE() << std::hexfloat << v << ": " << text << ", not " << want;
+  }
+  EXPECT_EQ(wrong, 0);
 }
 
 // A working state whose main tables hold the constants plus the values given.

@@ -329,25 +329,17 @@ std::string FromNotation(const char* text) {
 
 struct Table {
   const char* name;
-  const char* const* (*rules)(const WorkingState&);
+  const RuleTable& (*table)();
   const char* const* notation;
   int count;
+  const char* Rule(int i) const { return table().rules[i].text; }
 };
 
 const Table kTables[] = {
-    {"simplification", [](const WorkingState& st) -> const char* const* { return st.simplification; },
-     kSimplificationText, static_cast<int>(std::size(kSimplificationText))},
-    {"expansion", [](const WorkingState& st) -> const char* const* { return st.expansion; },
-     kExpansionText, static_cast<int>(std::size(kExpansionText))},
-    {"completion", [](const WorkingState& st) -> const char* const* { return st.completion; },
-     kCompletionText, static_cast<int>(std::size(kCompletionText))},
+    {"simplification", SimplificationTable, kSimplificationText, static_cast<int>(std::size(kSimplificationText))},
+    {"expansion", ExpansionTable, kExpansionText, static_cast<int>(std::size(kExpansionText))},
+    {"completion", CompletionTable, kCompletionText, static_cast<int>(std::size(kCompletionText))},
 };
-
-std::unique_ptr<WorkingState> Built() {
-  auto st = std::make_unique<WorkingState>();  // value-initialised: all zero
-  BuildRuleTables(*st);
-  return st;
-}
 
 TEST(RuleTables, CountsAndEmptyEnd) {
   EXPECT_EQ(std::size(kSimplificationText), 189u);
@@ -356,27 +348,55 @@ TEST(RuleTables, CountsAndEmptyEnd) {
   EXPECT_EQ(kSimplificationRules, 189);
   EXPECT_EQ(kExpansionRules, 16);
   EXPECT_EQ(kCompletionRules, 80);
-  const auto st = Built();
+  for (const Table& t : kTables) EXPECT_EQ(t.table().count, t.count) << t.name;
+}
+
+// What each rule is taken apart into agrees with its text: the halves at the
+// blank, the pattern's levels, the anchor, the letter counts, and the rules
+// listed for each literal piece of a pattern (and for no other piece).
+TEST(RuleTables, EveryRuleTakenApartAsWritten) {
   for (const Table& t : kTables) {
-    const char* const* rules = t.rules(*st);
-    int n = 0;
-    while (n < kRuleTableRoom && rules[n] != nullptr && rules[n][0] != 0) ++n;
-    EXPECT_EQ(n, t.count) << t.name;
-    // Whatever slot a reader reaches past the end, it finds the empty text.
-    for (int i = n; i < kRuleTableRoom; ++i) {
-      ASSERT_NE(rules[i], nullptr) << t.name << " " << i;
-      EXPECT_STREQ(rules[i], "") << t.name << " " << i;
+    const RuleTable& table = t.table();
+    for (int i = 0; i < table.count; ++i) {
+      const engine::Rule& rule = table.rules[i];
+      const std::string text = rule.text;
+      const std::size_t blank = text.find(' ');
+      ASSERT_NE(blank, std::string::npos) << t.name << " " << i + 1;
+      const std::string pattern = text.substr(0, blank);
+      const std::string replacement = text.substr(blank + 1);
+      EXPECT_EQ(rule.patternLength, static_cast<int>(pattern.size()));
+      EXPECT_EQ(std::string(reinterpret_cast<const char*>(rule.Pattern())), pattern) << text;
+      EXPECT_EQ(std::string(reinterpret_cast<const char*>(rule.replacement)), replacement) << text;
+      EXPECT_EQ(rule.patternBuf[0], 0) << text;
+
+      Piece levels[64] = {};
+      ASSERT_TRUE(ComputeLevels(rule.Pattern(), levels + 1));
+      for (std::size_t k = 0; k <= pattern.size(); ++k)
+        EXPECT_EQ(rule.PatternLevels()[k], levels[k + 1]) << text << " level " << k;
+      EXPECT_EQ(rule.levelBuf[0], 0) << text;
+
+      const Piece last = static_cast<Piece>(pattern.back());
+      EXPECT_EQ(rule.anchor, IsLetter(last) ? static_cast<Piece>(pattern[pattern.size() - 2]) : last) << text;
+      auto letters = [](const std::string& half) {
+        return std::count_if(half.begin(), half.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+      };
+      EXPECT_EQ(rule.addsLetters, letters(replacement) > letters(pattern)) << text;
+
+      for (int p = 0; p < 256; ++p) {
+        const bool literal = !(p >= 'a' && p <= 'x') && pattern.find(static_cast<char>(p)) != std::string::npos;
+        const bool listed = (table.needs[p][i / 64] >> (i % 64)) & 1;
+        EXPECT_EQ(listed, literal) << text << " piece " << p;
+      }
     }
   }
 }
 
 TEST(RuleTables, EveryRuleByteForByte) {
-  const auto st = Built();
   for (const Table& t : kTables) {
     for (int i = 0; i < t.count; ++i) {
       const std::string want = FromNotation(t.notation[i]);
-      EXPECT_EQ(std::strlen(t.rules(*st)[i]), want.size()) << t.name << " rule " << i + 1;
-      EXPECT_EQ(std::string(t.rules(*st)[i]), want) << t.name << " rule " << i + 1 << ": " << t.notation[i];
+      EXPECT_EQ(std::strlen(t.Rule(i)), want.size()) << t.name << " rule " << i + 1;
+      EXPECT_EQ(std::string(t.Rule(i)), want) << t.name << " rule " << i + 1 << ": " << t.notation[i];
     }
   }
 }
@@ -400,10 +420,9 @@ bool BracketsBalance(const std::string& text) {
 // balanced brackets, an anchor the matcher can locate, and a replacement whose
 // letters all occur in the pattern, none more than three times.
 TEST(RuleTables, EveryRuleIsWellFormed) {
-  const auto st = Built();
   for (const Table& t : kTables) {
     for (int i = 0; i < t.count; ++i) {
-      const std::string rule = t.rules(*st)[i];
+      const std::string rule = t.Rule(i);
       SCOPED_TRACE(std::string(t.name) + " rule " + std::to_string(i + 1) + ": " + t.notation[i]);
       const std::size_t blank = rule.find(' ');
       ASSERT_NE(blank, std::string::npos);
@@ -435,10 +454,9 @@ TEST(RuleTables, EveryRuleIsWellFormed) {
 // pattern stands for one number (x for the unknown itself), so the rule must
 // match at its anchor and give its replacement with the numbers put in.
 TEST(RuleTables, EveryRuleRewritesItsOwnInstance) {
-  const auto st = Built();
   for (const Table& t : kTables) {
     for (int i = 0; i < t.count; ++i) {
-      const std::string rule = t.rules(*st)[i];
+      const std::string rule = t.Rule(i);
       SCOPED_TRACE(std::string(t.name) + " rule " + std::to_string(i + 1) + ": " + t.notation[i]);
       const std::size_t blank = rule.find(' ');
       ASSERT_NE(blank, std::string::npos);
@@ -475,10 +493,9 @@ TEST(RuleTables, RulesAtWork) {
       {2, 25, "\x8b+\x8c*x^\x82+\x8d*x=\x8e",
        "((\x8b)+(}((\x8c))*(x)+(\x8d)/\x82/}((\x8c)))^\x82-(\x8d)^\x82/\x84/(\x8c))=\x8e"},
   };
-  const auto st = Built();
   for (const ExampleCase& c : cases) {
     const Table& t = kTables[c.table];
-    const testing::RuleAttempt got = TryRule(t.rules(*st)[c.rule - 1], c.pieces);
+    const testing::RuleAttempt got = TryRule(t.Rule(c.rule - 1), c.pieces);
     EXPECT_TRUE(got.applied) << t.name << " rule " << c.rule;
     EXPECT_EQ(got.result, c.result) << t.name << " rule " << c.rule;
   }

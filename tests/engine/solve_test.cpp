@@ -155,7 +155,6 @@ class NumericStepTest : public ::testing::Test {
     st_ = std::make_unique<WorkingState>();
     WriteConstantSlots(st_->main);
     WriteConstantSlots(st_->trial);
-    BuildRuleTables(*st_);
   }
   void Load(const std::string& pieces) {
     std::memset(st_->pieceBuf, 0, sizeof st_->pieceBuf);
