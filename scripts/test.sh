@@ -14,6 +14,11 @@ echo "== build and test: release =="
 "$root/scripts/build.sh" "$out/release" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 ctest --test-dir "$out/release" --output-on-failure -j "$jobs"
 
+echo "== golden traces with the plain SSE2 versions of sin, cos, exp, log and atan =="
+# glibc picks FMA versions of these at run time where the processor has FMA;
+# the engine's results must not depend on that choice.
+GLIBC_TUNABLES=glibc.cpu.hwcaps=-AVX2,-FMA,-AVX "$out/release/bin/engine_tests" --gtest_filter='GoldenTraces.*'
+
 echo "== build and test: address + undefined behaviour sanitizers =="
 "$root/scripts/build.sh" "$out/asan" -DCMAKE_BUILD_TYPE=Debug -DCALVORA_SANITIZE=ON -DCALVORA_BUILD_BENCH=OFF
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
