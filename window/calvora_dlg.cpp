@@ -254,40 +254,40 @@ void CCalvoraDlg::CreateLanguageChoice() {
 bool CCalvoraDlg::OnInitDialog() {
   if (m_bInitialised) return true;
   m_bInitialised = true;
-  // 2. The pictures of the left column.
+  // The pictures of the left column.
   PlacePictures();
-  // 3. The icon.
+  // The icon.
   setWindowIcon(m_hIcon);
-  // 4. The program folder.
+  // The program folder.
   m_acProgramFolder = !m_Startup.programFolder.empty()
                           ? m_Startup.programFolder
                           : storage::ProgramFolder(m_Startup.arguments.empty()
                                                        ? ""
                                                        : m_Startup.arguments[0].c_str());
-  // 6, 7. License and Changes are offered only when their files are there.
+  // License and Changes are offered only when their files are there.
   m_acLicenseFile = m_acProgramFolder + storage::kLicenseName;
   if (!storage::FileExists(m_acLicenseFile))
     if (QAction* a = FindMenuItem(ID_LICENSE)) delete a;
   m_acReadMeFile = m_acProgramFolder + storage::kReadMeName;
   if (!storage::FileExists(m_acReadMeFile))
     if (QAction* a = FindMenuItem(ID_CHANGES)) delete a;
-  // 8. The storage folder.
+  // The storage folder.
   ResolveStorageFolder();
   // The languages the user can choose from, before any is applied.
   CreateLanguageChoice();
-  // 9. The default language.
+  // The default language.
   SelectLanguage(std::string());
-  // 10. The accelerator table.
+  // The accelerator table.
   m_hAccel = &kAccelerators;
-  // 12. The clearing option starts on.
+  // The clearing option starts on.
   m_CHKAutoClear->setChecked(true);
-  // 13. The settings of the last run.
+  // The settings of the last run.
   LoadSettings();
-  // 14. The output pane.
+  // The output pane.
   ConfigureSolutionPane(*m_EDTOutput);
-  // 15. An equation file named on the command line.
+  // An equation file named on the command line.
   if (m_Startup.arguments.size() >= 2) LoadEquationFile(m_Startup.arguments[1]);
-  // 16. The focus goes to the equation field.
+  // The focus goes to the equation field.
   m_EDTEquation->setFocus(Qt::OtherFocusReason);
   return true;
 }

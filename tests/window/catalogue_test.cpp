@@ -40,7 +40,7 @@ class CatalogueTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void WithoutALanguageListEveryTargetShowsItsDefault() {
+  void withoutALanguageListEveryTargetShowsItsDefault() {
     DialogFixture f;
     f.Write("License.txt", "l");
     f.Write("ReadMe.txt", "r");
@@ -55,7 +55,7 @@ class CatalogueTest : public QObject {
     QVERIFY(d.m_acLanguageName.empty());
   }
 
-  void ASecondLanguageLeavesNothingOfTheFirst() {
+  void aSecondLanguageLeavesNothingOfTheFirst() {
     DialogFixture f;
     f.Write("License.txt", "l");
     f.Write("ReadMe.txt", "r");
@@ -80,7 +80,7 @@ class CatalogueTest : public QObject {
     QCOMPARE(d.m_acLanguageName, std::string("Beta"));
   }
 
-  void LanguageTextsReachSolveAndTheMenus() {
+  void languageTextsReachSolveAndTheMenus() {
     DialogFixture f;
     WriteList(f, "Alpha");
     // Latin-1 bytes (not UTF-8), a tab before the hint, a translated block
@@ -99,7 +99,7 @@ class CatalogueTest : public QObject {
     QVERIFY(d.m_EDTOutput->toPlainText().contains(QStringLiteral("L\u00f6sung von")));
   }
 
-  void TheShippedGermanFileApplies() {
+  void theShippedGermanFileApplies() {
     DialogFixture f;
     for (const char* name : {"Languages.ini", "Deutsch.ini", "English.ini"}) {
       QFile src(QStringLiteral(CALVORA_DATA_DIR "/") + QLatin1String(name));

@@ -64,7 +64,7 @@ class DialogTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void StartsWithItsTemplateMenusAndFocus() {
+  void startsWithItsTemplateMenusAndFocus() {
     DialogFixture f;
     CCalvoraDlg& d = f.Start();
     QCOMPARE(d.windowTitle(), QStringLiteral("Calvora"));
@@ -103,7 +103,7 @@ class DialogTest : public QObject {
     QVERIFY(Items(bar[2]->menu()) == help);
   }
 
-  void OffersLicenseAndChangesWhenTheirFilesExist() {
+  void offersLicenseAndChangesWhenTheirFilesExist() {
     DialogFixture f;
     f.Write("License.txt", "MIT");
     f.Write("ReadMe.txt", "changes");
@@ -114,7 +114,7 @@ class DialogTest : public QObject {
     QCOMPARE(d.m_acLicenseFile, f.folder + "License.txt");
   }
 
-  void MenuTextsShowTheirHintsAsAccelerators() {
+  void menuTextsShowTheirHintsAsAccelerators() {
     DialogFixture f;
     CCalvoraDlg& d = f.Start();
     // A tab in an item's text is what the menu draws as the right-aligned
@@ -133,7 +133,7 @@ class DialogTest : public QObject {
     QVERIFY(item->shortcut().isEmpty());
   }
 
-  void SolveAppendsOneBlockPerRunAndClearsWhenChecked() {
+  void solveAppendsOneBlockPerRunAndClearsWhenChecked() {
     DialogFixture f;
     CCalvoraDlg& d = f.Start();
     const std::string first = ExpectedPiece("x=2*a");
@@ -171,7 +171,7 @@ class DialogTest : public QObject {
     QVERIFY(d.m_EDTOutput->viewport()->rect().contains(d.m_EDTOutput->cursorRect()));
   }
 
-  void SolveEchoesTheEquationWithoutBlanksOrForeignCharacters_data() {
+  void solveEchoesTheEquationWithoutBlanksOrForeignCharacters_data() {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("echo");
     QTest::newRow("blanks") << QStringLiteral(" x = 2 * a ") << QStringLiteral("x=2*a");
@@ -183,7 +183,7 @@ class DialogTest : public QObject {
     QTest::newRow("long") << QString(497, QLatin1Char(' ')) + QStringLiteral("x=12")
                           << QStringLiteral("x=");
   }
-  void SolveEchoesTheEquationWithoutBlanksOrForeignCharacters() {
+  void solveEchoesTheEquationWithoutBlanksOrForeignCharacters() {
     QFETCH(QString, field);
     QFETCH(QString, echo);
     DialogFixture f;
@@ -195,7 +195,7 @@ class DialogTest : public QObject {
     QCOMPARE(d.m_EDTOutput->Text(), ExpectedPiece(echo.toStdString()));
   }
 
-  void EnterInTheEquationFieldSolves() {
+  void enterInTheEquationFieldSolves() {
     DialogFixture f;
     CCalvoraDlg& d = f.Start();
     QTest::keyClicks(d.m_EDTEquation, QStringLiteral("2*x=4"));
@@ -203,7 +203,7 @@ class DialogTest : public QObject {
     QCOMPARE(d.m_EDTOutput->Text(), ExpectedPiece("2*x=4"));
   }
 
-  void CtrlNClearsOnlyTheEquationWhileNewClearsAll() {
+  void ctrlNClearsOnlyTheEquationWhileNewClearsAll() {
     DialogFixture f;
     CCalvoraDlg& d = f.Start();
     d.m_EDTEquation->setText(QStringLiteral("2*x=4"));
@@ -223,7 +223,7 @@ class DialogTest : public QObject {
     QVERIFY(d.m_acEquationFile.empty());
   }
 
-  void SelectAllAndCopyTakeThePaneBytes() {
+  void selectAllAndCopyTakeThePaneBytes() {
     DialogFixture f;
     CCalvoraDlg& d = f.Start();
     d.m_EDTEquation->setText(QStringLiteral("2*x=4"));
@@ -254,7 +254,7 @@ class DialogTest : public QObject {
     QVERIFY(d.m_EDTOutput->Text().find("\r\n") != std::string::npos);
   }
 
-  void ClosingSavesTheSettingsWhileExitAndEscapeDoNot_data() {
+  void closingSavesTheSettingsWhileExitAndEscapeDoNot_data() {
     QTest::addColumn<QString>("how");
     QTest::addColumn<int>("saves");
     QTest::newRow("close") << QStringLiteral("close") << 1;
@@ -263,7 +263,7 @@ class DialogTest : public QObject {
     QTest::newRow("Escape in the field") << QStringLiteral("escape") << 0;
     QTest::newRow("Escape on a key") << QStringLiteral("escape on C") << 0;
   }
-  void ClosingSavesTheSettingsWhileExitAndEscapeDoNot() {
+  void closingSavesTheSettingsWhileExitAndEscapeDoNot() {
     QFETCH(QString, how);
     QFETCH(int, saves);
     DialogFixture f;
@@ -277,7 +277,7 @@ class DialogTest : public QObject {
     QCOMPARE(d.saves, saves);
   }
 
-  void ThePaneKeepsEscapeEnterAndTab() {
+  void thePaneKeepsEscapeEnterAndTab() {
     DialogFixture f;
     CountingDlg& d = f.Start<CountingDlg>();
     d.m_EDTOutput->setFocus();

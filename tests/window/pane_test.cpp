@@ -66,7 +66,7 @@ class PaneTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void ScannerFindsTheTokensOfTheRules_data() {
+  void scannerFindsTheTokensOfTheRules_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("tokens");
     auto row = [](const char* name, const char* text, const char* tokens) {
@@ -87,26 +87,26 @@ class PaneTest : public QObject {
     row("bytes beyond ASCII are plain", "\xe4sin \xc3\xa4" "1", "K1+3 N7+1");
     row("empty", "", "");
   }
-  void ScannerFindsTheTokensOfTheRules() {
+  void scannerFindsTheTokensOfTheRules() {
     QFETCH(QString, text);
     QFETCH(QString, tokens);
     QCOMPARE(QString::fromStdString(Scan(text.toLatin1().toStdString(), PaneRules())), tokens);
   }
 
-  void ScannerReadsStringsWhenQuotesAreSet() {
+  void scannerReadsStringsWhenQuotesAreSet() {
     ScanRules rules = PaneRules();
     rules.stringQuotes = "\"'";
     QCOMPARE(Scan("\"a\\\"b\" 5 'sin' \"open", rules), std::string("S0+6 N7+1 S9+5 S15+5"));
   }
 
-  void ScanningOnFromAJointGivesTheTokensOfTheWhole_data() {
+  void scanningOnFromAJointGivesTheTokensOfTheWhole_data() {
     QTest::addColumn<QString>("text");
     QTest::newRow("plain lines") << QStringLiteral("x=sin(2)\r\n<=> x = 0.909297\r\n");
     QTest::newRow("comment across lines") << QStringLiteral("a [sin\r\n2 cos] 3\r\ntan 4\r\n");
     QTest::newRow("comment never closed") << QStringLiteral("1 [\r\nsin 2\r\n\r\ncos");
     QTest::newRow("close mark at a line start") << QStringLiteral("[\r\n]5\r\n");
   }
-  void ScanningOnFromAJointGivesTheTokensOfTheWhole() {
+  void scanningOnFromAJointGivesTheTokensOfTheWhole() {
     QFETCH(QString, text);
     const std::string t = text.toStdString();
     const ScanRules rules = PaneRules();
@@ -131,7 +131,7 @@ class PaneTest : public QObject {
     }
   }
 
-  void ColoursEveryCharacterByItsToken_data() {
+  void coloursEveryCharacterByItsToken_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("classes");
     auto row = [](const char* name, const char* text, const char* classes) {
@@ -144,7 +144,7 @@ class PaneTest : public QObject {
     row("not keywords", "sinx x2 SINE", "____________");
     row("lines", "x=1\r\n<=> x = 2\r\n", "__n|________n|");
   }
-  void ColoursEveryCharacterByItsToken() {
+  void coloursEveryCharacterByItsToken() {
     QFETCH(QString, text);
     QFETCH(QString, classes);
     CSynScriptEdit pane;
@@ -154,7 +154,7 @@ class PaneTest : public QObject {
   }
 
   // The keywords are the engine's function names: all sixteen and nothing else.
-  void KeywordsAreTheEngineFunctions() {
+  void keywordsAreTheEngineFunctions() {
     std::string names, classes;
     for (const char* p = engine::kFunctionLookup; *p != 0; p += 4) {
       names += std::string(p + 1, 3) + ' ';
@@ -170,7 +170,7 @@ class PaneTest : public QObject {
     QCOMPARE(blanks, std::size_t{17});  // one before each of the sixteen and one after the last
   }
 
-  void FixesTheCaseOfKeywordsInTheText() {
+  void fixesTheCaseOfKeywordsInTheText() {
     CSynScriptEdit pane;
     ConfigureSolutionPane(pane);
     pane.SetText("SIN(x)+Cos(1)=LGT\r\n");
@@ -179,7 +179,7 @@ class PaneTest : public QObject {
     QCOMPARE(QString::fromStdString(Classes(pane)), QStringLiteral("kkk____kkk_n__kkk|"));
   }
 
-  void AppendingShowsWhatRecolouringTheWholeShows() {
+  void appendingShowsWhatRecolouringTheWholeShows() {
     // Pieces as Solve appends them, with a comment opened in one piece and
     // closed two pieces later, a Latin-1 piece and a UTF-8 piece.
     const std::vector<std::string> pieces = {
@@ -218,7 +218,7 @@ class PaneTest : public QObject {
     QCOMPARE(classes.substr(static_cast<std::size_t>(tan), 5), std::string("kkk_n"));
   }
 
-  void CountsAndSelectsInBytes() {
+  void countsAndSelectsInBytes() {
     CSynScriptEdit pane;
     ConfigureSolutionPane(pane);
     pane.AppendText("\r\nab\r\n");
@@ -248,7 +248,7 @@ class PaneTest : public QObject {
     QCOMPARE(e, text.size());
   }
 
-  void ClearingLeavesNothingToColour() {
+  void clearingLeavesNothingToColour() {
     CSynScriptEdit pane;
     ConfigureSolutionPane(pane);
     pane.AppendText("\r\nsin(1)\r\n");
@@ -259,7 +259,7 @@ class PaneTest : public QObject {
     QCOMPARE(QString::fromStdString(Classes(pane)), QStringLiteral("|kkk_n|"));
   }
 
-  void UsesAFixedPitchTenPointFontWithFifthInchTabs() {
+  void usesAFixedPitchTenPointFontWithFifthInchTabs() {
     CSynScriptEdit pane;
     pane.InitFormat();
     QVERIFY(IsFixedPitch(pane.document()->defaultFont()));
