@@ -12,8 +12,11 @@ packages=(
   qt6-svg-dev qt6-translations-l10n locales
   openbox x11-utils
   appstream bash-completion
-  emscripten chromium
+  emscripten chromium nodejs
 )
+# The web page's browser test installs its driver with npm, which some builds of nodejs
+# bring along; Debian's own nodejs needs the npm package beside it.
+command -v npm >/dev/null 2>&1 || packages+=(npm)
 
 missing=()
 for p in "${packages[@]}"; do

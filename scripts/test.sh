@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Builds everything and runs the whole test suite: the normal build, then the
-# AddressSanitizer + UndefinedBehaviorSanitizer build of the same suite, the
-# thread test of the engine under ThreadSanitizer, and the fuzz targets.
+# Builds everything and runs the whole test suite: the normal build, the web page in
+# headless Chromium, then the AddressSanitizer + UndefinedBehaviorSanitizer build of the
+# same suite, the thread test of the engine under ThreadSanitizer, and the fuzz targets.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/deps.sh"
@@ -18,6 +18,10 @@ echo "== golden traces with the plain SSE2 versions of sin, cos, exp, log and at
 # glibc picks FMA versions of these at run time where the processor has FMA;
 # the engine's results must not depend on that choice.
 GLIBC_TUNABLES=glibc.cpu.hwcaps=-AVX2,-FMA,-AVX "$out/release/bin/engine_tests" --gtest_filter='GoldenTraces.*'
+
+echo "== web page: built with emscripten, compared with calvora-cli in headless Chromium =="
+"$root/scripts/build-web.sh" "$out/web"
+"$root/scripts/test-web.sh" "$out/web" "$out/release/bin/calvora-cli"
 
 echo "== build and test: address + undefined behaviour sanitizers =="
 "$root/scripts/build.sh" "$out/asan" -DCMAKE_BUILD_TYPE=Debug -DCALVORA_SANITIZE=ON -DCALVORA_BUILD_BENCH=OFF

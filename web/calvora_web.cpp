@@ -1,0 +1,205 @@
+// SPDX-License-Identifier: MIT
+// The page's way into the engine, the solution block, the catalogue, the keypad table and the
+// pane's scanner: plain C functions over fixed buffers, called from calvora.js.
+//
+// Texts cross as bytes. The page writes the equation field into the buffer of
+// calvora_field() and reads every answer as a zero-terminated byte text (or, for the pane, a
+// length and a token list), decoding it itself as the window does: UTF-8 when valid, else
+// one character per byte.
+#include <emscripten/emscripten.h>
+
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/solution_text.h"
+#include "storage/catalogue.h"
+#include "storage/inifile.h"
+#include "storage/locations.h"
+#include "window/keypad_table.h"
+#include "window/syn_scanner.h"
+
+namespace {
+
+// The language list and its files are embedded in the module under this folder.
+constexpr const char kProgramFolder[] = "/calvora/";
+
+// The function names the pane shows in bold navy, as the window's pane has them.
+constexpr const char kPaneKeywords[] = " cos sin tan exp sqr log lgt asn acs atn hsn hcs htn ahs ahc aht ";
+
+// Which table of the page a catalogue text goes to (calvora_text's `kind`).
+enum PageText { kCaption = 0, kTooltip = 1, kMenu = 2 };
+
+// The page's half of a catalogue target: captions, tooltips and menu texts by
+// identifier for the page to show, the solution format and the engine's
+// messages for the solve.
+class CPageTexts : public storage::CCatalogueTarget {
+ public:
+  explicit CPageTexts(engine::CEquationEngine& engine) : m_Engine(engine) {}
+
+  void SetMenuCommandText(int command, const std::string& text) override { m_Texts[{kMenu, command}] = text; }
+  void SetPopupCaption(int, int, const std::string&) override {}
+  void SetControlCaption(int control, const std::string& text) override { m_Texts[{kCaption, control}] = text; }
+  void SetTooltip(int control, const std::string& text) override { m_Texts[{kTooltip, control}] = text; }
+  void SetDialogString(storage::DialogString which, const std::string& text) override {
+    if (which == storage::DialogString::Solution) m_Solution = text;
+  }
+  void SetEngineMessage(int slot, const std::string& text) override { m_Engine.SetMessage(slot, text.c_str()); }
+
+  const std::string& SolutionFormat() const { return m_Solution; }
+  const char* Text(int kind, int id) const {
+    const auto it = m_Texts.find({kind, id});
+    return it == m_Texts.end() ? "" : it->second.c_str();
+  }
+
+ private:
+  engine::CEquationEngine& m_Engine;
+  std::map<std::pair<int, int>, std::string> m_Texts;
+  std::string m_Solution = engine::kDefaultSolutionFormat;
+};
+
+// One pane token as the page reads it: kind, byte offset in the piece, length.
+struct PageToken {
+  int kind;
+  int begin;
+  int length;
+};
+
+struct Page {
+  engine::CEquationEngine engine;
+  engine::SolutionBuffers buffers;
+  CPageTexts texts{engine};
+  storage::LanguageState language;
+  std::vector<std::string> languages;
+  window::ScanRules rules;
+  window::ScanState scan;           // what the pane's text so far leaves open
+  char field[engine::kEquationRoom];
+  std::string piece;                // the text the last Solve appended to the pane
+  std::vector<PageToken> tokens;    // its tokens
+  std::string keypad;
+};
+
+Page& ThePage() {
+  static Page* page = [] {
+    auto* p = new Page;
+    p->rules.keywords = kPaneKeywords;
+    p->rules.commentOpen = "[";
+    p->rules.commentClose = "]";
+    p->rules.Fold();
+    std::memset(p->field, 0, sizeof p->field);
+    return p;
+  }();
+  return *page;
+}
+
+// The language names of the list, in its order, each once: names and files
+// alternate exactly as the selection reads them, so every name offered is
+// one the selection finds.
+std::vector<std::string> ListLanguages() {
+  std::vector<std::string> names;
+  storage::CIniFile list;
+  if (!list.Load(std::string(kProgramFolder) + storage::kLanguageListName)) return names;
+  std::string name = list.GetString("LanguageName", "");
+  std::string file = list.GetString("LanguageFile", "");
+  while (!name.empty() && !file.empty()) {
+    bool seen = false;
+    for (const std::string& n : names) seen = seen || n == name;
+    if (!seen && storage::IsSafeLanguageName(name)) names.push_back(name);
+    name = list.FindNext("LanguageName");
+    file = list.FindNext("LanguageFile");
+  }
+  return names;
+}
+
+}  // namespace
+
+extern "C" {
+
+// The buffer the page writes the equation field into: at most 499 bytes and a terminator.
+EMSCRIPTEN_KEEPALIVE char* calvora_field() { return ThePage().field; }
+EMSCRIPTEN_KEEPALIVE int calvora_field_room() { return static_cast<int>(engine::kEquationRoom); }
+
+// Solves the field and makes the piece the pane appends: a line break, the
+// separator, a line break and the solution block. The piece is scanned on
+// from where the pane's text so far left off; a keyword written in other
+// letter case is put in the keyword list's spelling, as the pane shows it.
+// Returns the piece's length.
+EMSCRIPTEN_KEEPALIVE int calvora_solve() {
+  Page& p = ThePage();
+  p.field[engine::kEquationRoom - 1] = 0;
+  engine::SolveToBlock(p.engine, p.field, p.texts.SolutionFormat().c_str(), p.buffers);
+  p.piece.assign("\r\n");
+  p.piece.append(engine::kSeparatorLength, '-');
+  p.piece += "\r\n";
+  p.piece += p.buffers.output;
+
+  std::vector<window::Token> tokens;
+  window::ScanText(p.piece.data(), p.piece.size(), p.rules, p.scan, tokens);
+  p.tokens.clear();
+  for (const window::Token& t : tokens) {
+    if (t.kind == window::TokenKind::Keyword) p.piece.replace(t.begin, t.length, p.rules.keywords, t.spelling, t.length);
+    p.tokens.push_back({static_cast<int>(t.kind), static_cast<int>(t.begin), static_cast<int>(t.length)});
+  }
+  return static_cast<int>(p.piece.size());
+}
+
+// The last piece's bytes (calvora_solve gave their number) and its tokens:
+// calvora_token_count() triples of kind (0 comment, 1 string, 2 number,
+// 3 keyword), byte offset and length.
+EMSCRIPTEN_KEEPALIVE const char* calvora_piece() { return ThePage().piece.c_str(); }
+EMSCRIPTEN_KEEPALIVE int calvora_token_count() { return static_cast<int>(ThePage().tokens.size()); }
+EMSCRIPTEN_KEEPALIVE const int* calvora_tokens() {
+  static_assert(sizeof(PageToken) == 3 * sizeof(int));
+  return ThePage().tokens.empty() ? nullptr : &ThePage().tokens[0].kind;
+}
+
+// The pane was emptied: nothing is left open for the next piece.
+EMSCRIPTEN_KEEPALIVE void calvora_clear_pane() { ThePage().scan = window::ScanState{}; }
+
+// The keypad, one key a line in the window's order: identifier, action
+// (0 insert, 1 "=" insert, 2 C, 3 AC), x, y and width in dialog units, the
+// caption and the inserted text, separated by tabs.
+EMSCRIPTEN_KEEPALIVE const char* calvora_keypad() {
+  Page& p = ThePage();
+  if (p.keypad.empty()) {
+    char line[96];
+    for (const window::KeypadKey& k : window::kKeypad) {
+      std::snprintf(line, sizeof line, "%d\t%d\t%d\t%d\t%d\t%s\t%s\n", k.id, static_cast<int>(k.action), k.x, k.y,
+                    k.cx, k.label, k.inserts ? k.inserts : "");
+      p.keypad += line;
+    }
+  }
+  return p.keypad.c_str();
+}
+EMSCRIPTEN_KEEPALIVE int calvora_field_limit() { return window::kFieldLimit; }
+EMSCRIPTEN_KEEPALIVE int calvora_field_read_chars() { return window::kFieldReadChars; }
+
+// The languages of the embedded list.
+EMSCRIPTEN_KEEPALIVE int calvora_language_count() {
+  Page& p = ThePage();
+  if (p.languages.empty()) p.languages = ListLanguages();
+  return static_cast<int>(p.languages.size());
+}
+EMSCRIPTEN_KEEPALIVE const char* calvora_language_name(int i) {
+  Page& p = ThePage();
+  if (i < 0 || i >= calvora_language_count()) return "";
+  return p.languages[static_cast<std::size_t>(i)].c_str();
+}
+
+// Applies a language of the list by name (an empty name: the list's
+// default) to every text; returns the name now applied ("" when none is).
+EMSCRIPTEN_KEEPALIVE const char* calvora_select_language(const char* name) {
+  Page& p = ThePage();
+  storage::SelectLanguage(p.texts, kProgramFolder, name ? name : "", p.language);
+  return p.language.m_acLanguageName.c_str();
+}
+
+// A text of the current language: kind 0 a control caption, 1 a tooltip,
+// 2 a menu command's text, by identifier; "" when the catalogue has none.
+EMSCRIPTEN_KEEPALIVE const char* calvora_text(int kind, int id) { return ThePage().texts.Text(kind, id); }
+
+}  // extern "C"
