@@ -131,11 +131,13 @@ EMSCRIPTEN_KEEPALIVE int calvora_field_room() { return static_cast<int>(engine::
 EMSCRIPTEN_KEEPALIVE int calvora_solve() {
   Page& p = ThePage();
   p.field[engine::kEquationRoom - 1] = 0;
-  engine::SolveToBlock(p.engine, p.field, p.texts.SolutionFormat().c_str(), p.buffers);
+  // The result code is not shown: an error arrives as the engine's message in its lines.
+  engine::SolveField(p.engine, p.field, p.buffers);
+  engine::FormatBlock(p.texts.SolutionFormat().c_str(), p.buffers.equation, p.buffers);
   p.piece.assign("\r\n");
   p.piece.append(engine::kSeparatorLength, '-');
   p.piece += "\r\n";
-  p.piece += p.buffers.output;
+  p.piece += p.buffers.block;
 
   std::vector<window::Token> tokens;
   window::ScanText(p.piece.data(), p.piece.size(), p.rules, p.scan, tokens);
