@@ -2,11 +2,10 @@
 // Reading a number of an equation text: its extent by the engine's own syntax, its value exactly.
 #include "engine/number_syntax.h"
 
-#include <charconv>
-#include <cstdlib>
-#include <cstring>
 #include <limits>
 #include <system_error>
+
+#include "engine/number_text.h"
 
 namespace engine {
 namespace {
@@ -44,8 +43,7 @@ int ReadNumber(const char* text, int start, double* value) {
   const char* first = text + start;
   const char* last = text + (exponentDigits ? end : mantissaEnd);
   double v = 0.0;
-#if defined(__cpp_lib_to_chars)
-  const std::from_chars_result r = std::from_chars(first, last, v, std::chars_format::general);
+  const NumberRead r = ReadDouble(first, last, v);
   if (r.ec == std::errc::result_out_of_range) {
     // A mantissa of at most a few hundred digits is itself far inside the
     // range of a double, so only the exponent can push the value out of it:
@@ -54,21 +52,6 @@ int ReadNumber(const char* text, int start, double* value) {
   } else if (r.ec != std::errc() || r.ptr != last) {
     return -1;  // cannot happen for the text checked above
   }
-#else
-  // A standard library without a floating-point from_chars (the WebAssembly
-  // build's) has only the C locale, so strtod reads the same digits the same
-  // way: correctly rounded, infinity beyond every bound, 0 or a subnormal
-  // below. An equation text is at most 255 characters, so the copy is whole.
-  (void)negativeExponent;
-  char copy[512];
-  const std::size_t n = static_cast<std::size_t>(last - first);
-  if (n >= sizeof copy) return -1;
-  std::memcpy(copy, first, n);
-  copy[n] = 0;
-  char* stop = nullptr;
-  v = std::strtod(copy, &stop);
-  if (stop != copy + n) return -1;  // cannot happen for the text checked above
-#endif
   *value = v;
   return end - 1;
 }

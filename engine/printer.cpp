@@ -7,11 +7,12 @@
 #include <cstring>
 
 #include "engine/messages.h"
+#include "engine/number_text.h"
 
 namespace engine {
 
 // One pass over the text of "%.5e" (one digit, a point, five digits and the
-// exponent), written by std::to_chars, which never reads the process locale:
+// exponent), written by WriteScientific, which never reads the process locale:
 // the point is a point under every LC_NUMERIC. The text is rebuilt as the
 // engine writes numbers: between 10^-6 and 10^6 (the bounds tested on the
 // value itself, not on its rounded digits) the six digits stand in positional
@@ -20,8 +21,7 @@ namespace engine {
 // nothing follows it.
 int FormatReal(double v, char* text) {
   char e[32];
-  const std::to_chars_result written = std::to_chars(e, e + sizeof e, v, std::chars_format::scientific, 5);
-  const int length = static_cast<int>(written.ptr - e);
+  const int length = static_cast<int>(WriteScientific(e, e + sizeof e, v, 5) - e);
   const bool negative = e[0] == '-';
   const char* d = e + (negative ? 1 : 0);
   // A value that is not a number has no digits to rebuild; its text stays.

@@ -2,11 +2,11 @@
 // Checks a value of x against an equation: both sides evaluated with the engine's arithmetic.
 #include "engine/verify.h"
 
-#include <charconv>
 #include <cstring>
 #include <system_error>
 
 #include "engine/evaluate.h"
+#include "engine/number_text.h"
 #include "engine/passes.h"
 #include "engine/syntax.h"
 #include "engine/tokeniser.h"
@@ -45,8 +45,8 @@ const char* ReadPrintedNumber(const char* t, double& value) {
     if (exponent == 0) return nullptr;
   }
   digits[n] = 0;
-  // from_chars reads a point as the point under every locale, unlike strtod.
-  if (std::from_chars(digits, digits + n, value).ec != std::errc()) return nullptr;
+  // ReadDouble reads a point as the point under every locale, unlike strtod.
+  if (ReadDouble(digits, digits + n, value).ec != std::errc()) return nullptr;
   return p;
 }
 

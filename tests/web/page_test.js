@@ -68,8 +68,11 @@ function listedLanguages() {
 
 async function main() {
   const corpus = fs.readFileSync(corpusFile, 'utf8').split('\n').map((l) => l.replace(/\r$/, '')).filter((l) => l.length);
-  // Beyond the corpus: blanks, a character beyond ASCII, an empty field, an error.
-  const equations = [...corpus, 'x = 2 * a', 'x=2\u00e4+1', '', 'x=', '3*x=[sin(2)]', 'x=(1'];
+  // Beyond the corpus: blanks, a character beyond ASCII, an empty field, errors, and numbers
+  // at the ends of what is read and printed.
+  const equations = [...corpus, 'x = 2 * a', 'x=2\u00e4+1', '', 'x=', '3*x=[sin(2)]', 'x=(1',
+    'x=1e-320', 'x=1e400', 'x=1e18', 'x=1e19', 'x=1e-18', 'x=1.5e-7*3', 'x=0.1+0.2', 'x=2^0.5',
+    'x=999999.5', 'x=123456789*1000', '1e-3*x=7.77777777e-9', 'x=sqr(-2)*1e-12'];
 
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'calvora-chromium-'));
   const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
