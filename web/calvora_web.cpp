@@ -28,9 +28,6 @@ namespace {
 // The language list and its files are embedded in the module under this folder.
 constexpr const char kProgramFolder[] = "/calvora/";
 
-// The function names the pane shows in bold navy, as the window's pane has them.
-constexpr const char kPaneKeywords[] = " cos sin tan exp sqr log lgt asn acs atn hsn hcs htn ahs ahc aht ";
-
 // Which table of the page a catalogue text goes to (calvora_text's `kind`).
 enum PageText { kCaption = 0, kTooltip = 1, kMenu = 2 };
 
@@ -75,7 +72,7 @@ struct Page {
   CPageTexts texts{engine};
   storage::LanguageState language;
   std::vector<std::string> languages;
-  window::ScanRules rules;
+  window::ScanRules rules;          // the window's solution pane's
   window::ScanState scan;           // what the pane's text so far leaves open
   char field[engine::kEquationRoom];
   std::string piece;                // the text the last Solve appended to the pane
@@ -86,10 +83,7 @@ struct Page {
 Page& ThePage() {
   static Page* page = [] {
     auto* p = new Page;
-    p->rules.keywords = kPaneKeywords;
-    p->rules.commentOpen = "[";
-    p->rules.commentClose = "]";
-    p->rules.Fold();
+    p->rules = window::SolutionPaneRules();
     std::memset(p->field, 0, sizeof p->field);
     return p;
   }();

@@ -119,4 +119,13 @@ void ScanText(const char* text, std::size_t n, const ScanRules& rules, ScanState
   state.lastByte = text[n - 1];
 }
 
+ScanRules SolutionPaneRules() {
+  ScanRules rules;
+  rules.keywords = kSolutionKeywords;
+  rules.commentOpen = kSolutionCommentOpen;
+  rules.commentClose = kSolutionCommentClose;
+  rules.Fold();
+  return rules;
+}
+
 }  // namespace window

@@ -40,6 +40,16 @@ struct ScanState {
   char lastByte = 0;  // the byte before the text (a backslash escapes a quote)
 };
 
+// The solution pane's marks: the engine's sixteen function names as keywords,
+// no string tokens, comments from "[" to "]". Every front end that shows
+// solution blocks colours them by these.
+inline constexpr char kSolutionKeywords[] = " cos sin tan exp sqr log lgt asn acs atn hsn hcs htn ahs ahc aht ";
+inline constexpr char kSolutionCommentOpen[] = "[";
+inline constexpr char kSolutionCommentClose[] = "]";
+
+// The rules of the solution pane, folded.
+ScanRules SolutionPaneRules();
+
 // Offset of " word " (folded unless case-sensitive) in the folded keyword
 // list, or -1.
 long FindKeyword(const ScanRules& rules, const char* word, std::size_t length);

@@ -110,9 +110,9 @@ void CSynScriptEdit::InitFormat() {
 
 void ConfigureSolutionPane(CSynScriptEdit& pane) {
   pane.InitFormat();
-  pane.SetKeywords(" cos sin tan exp sqr log lgt asn acs atn hsn hcs htn ahs ahc aht ");
+  pane.SetKeywords(kSolutionKeywords);
   pane.SetStringQuotes(std::string());
-  pane.SetCommentMarks("[", "]");
+  pane.SetCommentMarks(kSolutionCommentOpen, kSolutionCommentClose);
 }
 
 void CSynScriptEdit::SetKeywords(const std::string& keywords) {
