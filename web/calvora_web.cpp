@@ -18,8 +18,6 @@
 #include "engine/engine.h"
 #include "engine/solution_text.h"
 #include "storage/catalogue.h"
-#include "storage/inifile.h"
-#include "storage/locations.h"
 #include "window/keypad_table.h"
 #include "window/syn_scanner.h"
 
@@ -90,21 +88,16 @@ Page& ThePage() {
   return *page;
 }
 
-// The language names of the list, in its order, each once: names and files
-// alternate exactly as the selection reads them, so every name offered is
-// one the selection finds.
+// The language names of the list, in its order, each once, as the window's
+// language menu offers them.
 std::vector<std::string> ListLanguages() {
   std::vector<std::string> names;
-  storage::CIniFile list;
-  if (!list.Load(std::string(kProgramFolder) + storage::kLanguageListName)) return names;
-  std::string name = list.GetString("LanguageName", "");
-  std::string file = list.GetString("LanguageFile", "");
-  while (!name.empty() && !file.empty()) {
+  storage::LanguageList list;
+  storage::ReadLanguageList(kProgramFolder, list);
+  for (const storage::LanguageList::Language& language : list.languages) {
     bool seen = false;
-    for (const std::string& n : names) seen = seen || n == name;
-    if (!seen && storage::IsSafeLanguageName(name)) names.push_back(name);
-    name = list.FindNext("LanguageName");
-    file = list.FindNext("LanguageFile");
+    for (const std::string& n : names) seen = seen || n == language.name;
+    if (!seen && storage::IsSafeLanguageName(language.name)) names.push_back(language.name);
   }
   return names;
 }
