@@ -17,11 +17,11 @@
   const PREF_AUTOCLEAR = 'calvora.autoclear';
 
   const KEY_INSERT = 0, KEY_INSERT_EQUAL = 1, KEY_DELETE = 2, KEY_CLEAR_ALL = 3;
-  const TEXT_CAPTION = 0, TEXT_TOOLTIP = 1, TEXT_MENU = 2;
+  const TEXT_CAPTION = 0, TEXT_TOOLTIP = 1, TEXT_MENU = 2, TEXT_FILE_POPUP = 3;
   const TOKEN_CLASS = ['comment', null, 'number', 'keyword'];  // by token kind; strings never occur
 
   const ID_EQUATION_LABEL = 1001, ID_SOLVE = 1002, ID_AUTOCLEAR = 1005, ID_EQUATION = 1000;
-  const MENU_CLEAR = 40002, MENU_COPY = 40008;
+  const MENU_CLEAR = 40002, MENU_COPY = 40008, POPUP_LANGUAGE = 8;
 
   let engine = null;
   let fieldLimit = 255, fieldReadChars = 1023, fieldRoom = 500;
@@ -200,7 +200,11 @@
     $('autoclear-label').textContent = text(TEXT_CAPTION, ID_AUTOCLEAR);
     $('clear').textContent = caption(text(TEXT_MENU, MENU_CLEAR));
     $('copy').textContent = caption(text(TEXT_MENU, MENU_COPY));
+    $('language-label').textContent = caption(text(TEXT_FILE_POPUP, POPUP_LANGUAGE));
     field.title = field.placeholder = text(TEXT_TOOLTIP, ID_EQUATION);
+    // The language the texts are in, for screen readers and hyphenation.
+    const locale = cText(engine._calvora_language_locale());
+    document.documentElement.lang = locale ? locale.replace('_', '-') : 'en';
     for (const [id, button] of keyButtons) {
       const tip = text(TEXT_TOOLTIP, id);
       if (tip) button.title = tip; else button.removeAttribute('title');
@@ -298,9 +302,16 @@
     fieldRoom = engine._calvora_field_room();
     buildKeypad();
     buildLanguages();
+    // The stored choice; on a first visit the language of the browser's locale, when a
+    // language file declares it; else the list's default.
     const stored = readPref(PREF_LANGUAGE);
     const names = [...language.options].map((o) => o.value);
-    applyLanguage(stored !== null && names.includes(stored) ? stored : '');
+    let wanted = stored !== null && names.includes(stored) ? stored : '';
+    if (stored === null && navigator.language) {
+      const locale = new TextEncoder().encode(navigator.language.replace('-', '_'));
+      wanted = withCBytes(locale, (ptr) => cText(engine._calvora_language_for_locale(ptr)));
+    }
+    applyLanguage(wanted);
     const clearing = readPref(PREF_AUTOCLEAR);
     if (clearing !== null) autoclear.checked = clearing === '1';
 

@@ -27,7 +27,8 @@ namespace {
 constexpr const char kProgramFolder[] = "/calvora/";
 
 // Which table of the page a catalogue text goes to (calvora_text's `kind`).
-enum PageText { kCaption = 0, kTooltip = 1, kMenu = 2 };
+// A popup caption is known by its position in the File popup (Recent 7, Language 8).
+enum PageText { kCaption = 0, kTooltip = 1, kMenu = 2, kFilePopup = 3 };
 
 // The page's half of a catalogue target: captions, tooltips and menu texts by
 // identifier for the page to show, the solution format and the engine's
@@ -37,7 +38,9 @@ class CPageTexts : public storage::CCatalogueTarget {
   explicit CPageTexts(engine::CEquationEngine& engine) : m_Engine(engine) {}
 
   void SetMenuCommandText(int command, const std::string& text) override { m_Texts[{kMenu, command}] = text; }
-  void SetPopupCaption(int, int, const std::string&) override {}
+  void SetPopupCaption(int bar, int sub, const std::string& text) override {
+    if (bar == 0 && sub >= 0) m_Texts[{kFilePopup, sub}] = text;
+  }
   void SetControlCaption(int control, const std::string& text) override { m_Texts[{kCaption, control}] = text; }
   void SetTooltip(int control, const std::string& text) override { m_Texts[{kTooltip, control}] = text; }
   void SetDialogString(storage::DialogString which, const std::string& text) override {
@@ -187,8 +190,20 @@ EMSCRIPTEN_KEEPALIVE const char* calvora_select_language(const char* name) {
   return p.language.m_acLanguageName.c_str();
 }
 
+// The locale the language in force declares ("de", "pt_BR"), or "" for the built-in texts.
+EMSCRIPTEN_KEEPALIVE const char* calvora_language_locale() { return ThePage().language.m_acLanguageLocale.c_str(); }
+
+// The listed language whose file declares the locale `locale` ("de_DE"), or
+// "": the choice of a first visit, as of a first start of the window.
+EMSCRIPTEN_KEEPALIVE const char* calvora_language_for_locale(const char* locale) {
+  static std::string name;
+  name = storage::LanguageForLocale(kProgramFolder, locale ? locale : "");
+  return name.c_str();
+}
+
 // A text of the current language: kind 0 a control caption, 1 a tooltip,
-// 2 a menu command's text, by identifier; "" when the catalogue has none.
+// 2 a menu command's text, by identifier, 3 a caption in the File popup, by
+// position; "" when the catalogue has none.
 EMSCRIPTEN_KEEPALIVE const char* calvora_text(int kind, int id) { return ThePage().texts.Text(kind, id); }
 
 }  // extern "C"

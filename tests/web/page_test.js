@@ -238,6 +238,8 @@ async function main() {
     await page.select('#language', 'Deutsch');
     equal(await page.$eval('#solve', (b) => b.textContent), 'Lösen', 'the Solve button in German');
     equal(await page.$eval('#equation-label', (l) => l.textContent), 'Gleichung', 'the field label in German');
+    equal(await page.$eval('#language-label', (l) => l.textContent), 'Sprache', 'the language label in German');
+    equal(await page.$eval('html', (h) => h.lang), 'de', 'the page declares the German texts');
     await page.click('#autoclear');
     await typeAndSolve('x=');
     equal(await paneText(), '\n' + SEPARATOR + '\n' + cliBlock('x=', 'Deutsch'), 'an engine message in German');
@@ -250,6 +252,7 @@ async function main() {
     equal(await page.$eval('#autoclear', (c) => c.checked), false, 'the auto-clear box is kept');
     await page.select('#language', 'English');
     equal(await page.$eval('#solve', (b) => b.textContent), 'Solve', 'back to English');
+    equal(await page.$eval('html', (h) => h.lang), 'en', 'the page declares the English texts');
     equal(await page.$eval('#copy', (b) => b.textContent), 'Copy', 'the Copy button in English');
     equal(await page.$eval('#keypad button[data-key="1026"]', (b) => b.title), 'Variable X', 'a key\'s tooltip');
     await page.click('#autoclear');
@@ -276,6 +279,14 @@ async function main() {
     const rows = await page.$$eval('#keypad button', (bs) => new Set(bs.map((b) => Math.round(b.getBoundingClientRect().top))).size);
     check(rows > 2, 'the keypad wraps at 360 px', `  ${rows} rows`);
     await page.screenshot({ path: path.join(shotDir, 'web-phone.png'), fullPage: true });
+
+    // --- A first visit takes the language whose file declares the browser's locale.
+    await page.evaluate(() => window.localStorage.clear());
+    const emulation = await page.createCDPSession();
+    await emulation.send('Emulation.setUserAgentOverride', { userAgent: await browser.userAgent(), acceptLanguage: 'de-AT' });
+    await open();
+    equal(await page.evaluate(() => navigator.language), 'de-AT', 'the browser\'s locale is Austrian German');
+    equal(await page.$eval('#language', (s) => s.value), 'Deutsch', 'a first visit in de-AT chooses Deutsch');
 
     // --- Nothing but the page's own files, and nothing at all once it had loaded.
     const late = requests.filter((r) => r.afterLoad).map((r) => r.url);
