@@ -17,6 +17,6 @@ export NODE_PATH=${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs
 if [ -z "${EM_CACHE:-}" ] && [ ! -w "$(em-config CACHE)" ]; then export EM_CACHE=$tree/em-cache; fi
 emcmake cmake -S "$root" -B "$tree" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$tree"
-rm -rf "$out"/*
+# Only the page's own files are written; nothing else in OUTDIR is touched.
 cp -R "$tree/page/." "$out/"
 echo "The page: $out/index.html"
