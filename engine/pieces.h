@@ -91,10 +91,14 @@ constexpr bool IsLetter(Piece p) { return p >= 'a' && p <= 'z'; }
 
 // The letters a rule pattern uses for sub-expressions; y and z are not among them.
 constexpr bool IsPatternLetter(Piece p) { return p >= 'a' && p <= 'x'; }
-constexpr bool IsFunctionCode(Piece p) {
-  for (const char* c = kFunctionCodes; *c; ++c)
-    if (static_cast<Piece>(*c) == p) return true;
-  return false;
-}
+// Whether a piece is a function code, looked up in a table built at compile time.
+struct FunctionCodeSet {
+  bool member[256] = {};
+  constexpr FunctionCodeSet() {
+    for (const char* c = kFunctionCodes; *c; ++c) member[static_cast<Piece>(*c)] = true;
+  }
+};
+inline constexpr FunctionCodeSet kFunctionCodeSet{};
+constexpr bool IsFunctionCode(Piece p) { return kFunctionCodeSet.member[p]; }
 
 }  // namespace engine
