@@ -40,8 +40,8 @@ struct Solver {
 };
 
 // The whole corpus per iteration. Reports solves per second, the mean time
-// per solve, and the equation whose solves took longest on average with its
-// mean time.
+// per solve, the median over the equations of their mean times, and the
+// equation whose solves took longest on average with its mean time.
 void BM_Corpus(benchmark::State& state) {
   const std::vector<std::string>& corpus = Corpus();
   if (corpus.empty()) {
@@ -65,6 +65,9 @@ void BM_Corpus(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(corpus.size()));
   state.counters["us_per_solve"] = total / runs / static_cast<double>(corpus.size()) * 1e6;
   state.counters["slowest_us"] = seconds[slowest] / runs * 1e6;
+  std::vector<double> sorted = seconds;
+  std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2), sorted.end());
+  state.counters["median_us"] = sorted[sorted.size() / 2] / runs * 1e6;
   state.SetLabel("slowest: " + corpus[slowest]);
 }
 BENCHMARK(BM_Corpus)->Unit(benchmark::kMillisecond);
