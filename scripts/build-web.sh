@@ -12,9 +12,12 @@ tree=$out-tree
 # emcc runs its JavaScript optimiser with the machine's node, which does not
 # search Debian's JavaScript folder on its own.
 export NODE_PATH=${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs
-# emscripten builds its system libraries once into its cache folder; where that
-# folder cannot be written (an ordinary user), the tree keeps a cache of its own.
-if [ -z "${EM_CACHE:-}" ] && [ ! -w "$(em-config CACHE)" ]; then export EM_CACHE=$tree/em-cache; fi
+# emscripten builds its system libraries once into its cache folder. Debian ships
+# that folder complete and frozen, so every user reads it as it is; only an
+# unfrozen cache that this user cannot write is replaced by one of the tree's own.
+if [ -z "${EM_CACHE:-}" ] && [ "$(em-config FROZEN_CACHE)" != True ] && [ ! -w "$(em-config CACHE)" ]; then
+  export EM_CACHE=$tree/em-cache
+fi
 emcmake cmake -S "$root" -B "$tree" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$tree"
 # Only the page's own files are written; nothing else in OUTDIR is touched.
