@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QTextDocument>
@@ -35,6 +36,16 @@
 namespace window {
 
 namespace {
+
+// The desktop's style, except that the menu bar is reached with a lone Alt.
+class CMenuBarStyle : public QProxyStyle {
+ public:
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* returnData) const override {
+    if (hint == QStyle::SH_MenuBar_AltKeyNavigation) return 1;
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+  }
+};
 
 constexpr std::uint32_t kCtrl = Qt::ControlModifier;
 constexpr const char kCaption[] = "Calvora";
@@ -106,6 +117,10 @@ void CCalvoraDlg::CreateTemplate() {
 
   m_MenuBar = new QMenuBar(this);
   m_MenuBar->setNativeMenuBar(false);
+  // A lone Alt puts the menu bar in keyboard mode, whatever the desktop's style says.
+  auto* barStyle = new CMenuBarStyle;
+  barStyle->setParent(m_MenuBar);
+  m_MenuBar->setStyle(barStyle);
   m_Client = new QWidget(this);
   CreateMenu();
 
@@ -169,9 +184,28 @@ void CCalvoraDlg::CreateTemplate() {
   resize(client.width(), client.height() + m_MenuBar->sizeHint().height());
 }
 
+namespace {
+
+// A menu text is the item's name, a tab and the hint of its key. The item keeps the
+// name alone, and the key, when the accelerator table has one for the command, as
+// its shortcut: the menu shows that right-aligned, and assistive tools report name
+// and key apart. The shortcut only shows the key; the accelerator table acts.
+void SetCommandText(QAction* item, int command, const QString& text) {
+  const qsizetype tab = text.indexOf(QLatin1Char('\t'));
+  const Accelerator* key = AcceleratorOf(command);
+  if (tab < 0 || key == nullptr) {
+    item->setText(text);
+    item->setShortcut(QKeySequence());
+    return;
+  }
+  item->setText(text.left(tab));
+  item->setShortcut(KeyOf(*key));
+  item->setShortcutContext(Qt::WidgetShortcut);
+}
+
+}  // namespace
+
 QAction* CCalvoraDlg::AddCommand(QMenu* menu, int id) {
-  // The hint behind the tab is shown right-aligned by the menu itself; the
-  // action carries no shortcut, since the accelerator table handles the keys.
   QAction* action = menu->addAction(QString());
   action->setData(id);
   connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
@@ -305,19 +339,9 @@ int CCalvoraDlg::DoModal() {
 }
 
 bool CCalvoraDlg::eventFilter(QObject* watched, QEvent* event) {
-  // The accelerator table sees every key of this dialog before its controls do.
-  if (event->type() == QEvent::KeyPress && m_hAccel != nullptr && watched->isWidgetType() &&
-      static_cast<QWidget*>(watched)->window() == this) {
-    auto* key = static_cast<QKeyEvent*>(event);
-    const std::uint32_t mods =
-        static_cast<std::uint32_t>(key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
-    for (const Accelerator& a : *m_hAccel) {
-      if (a.key == key->key() && a.modifiers == mods) {
-        OnCommand(a.command);
-        return true;
-      }
-    }
-  }
+  if ((event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) && watched->isWidgetType() &&
+      FilterKey(static_cast<QWidget*>(watched), *static_cast<QKeyEvent*>(event)))
+    return true;
   // A tooltip's text comes from a language file. Qt would take a text that looks
   // like markup as markup (and load the file an <img> names), so the tip is
   // shown from its text escaped, as the plain text it is.
@@ -347,6 +371,56 @@ bool CCalvoraDlg::eventFilter(QObject* watched, QEvent* event) {
       watched == static_cast<QObject*>(windowHandle()))
     QMetaObject::invokeMethod(this, [this] { ApplyMinimumSize(); }, Qt::QueuedConnection);
   return QDialog::eventFilter(watched, event);
+}
+
+const Accelerator* AcceleratorOf(int command) {
+  for (const Accelerator& a : kAccelerators)
+    if (a.command == command) return &a;
+  return nullptr;
+}
+
+QKeySequence KeyOf(const Accelerator& a) {
+  return QKeySequence(QKeyCombination(Qt::KeyboardModifiers(a.modifiers), static_cast<Qt::Key>(a.key)));
+}
+
+bool CCalvoraDlg::FilterKey(QWidget* target, QKeyEvent& key) {
+  const std::uint32_t mods =
+      static_cast<std::uint32_t>(key.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
+  const Accelerator* accelerator = nullptr;
+  if (m_hAccel != nullptr)
+    for (const Accelerator& a : *m_hAccel)
+      if (a.key == key.key() && a.modifiers == mods) {
+        accelerator = &a;
+        break;
+      }
+  if (key.type() == QEvent::ShortcutOverride) {
+    // The menu items show their keys as shortcuts, for display only: a key of the
+    // table is taken as a key press, here and in an open menu, so no shortcut acts.
+    if (accelerator == nullptr) return false;
+    for (const QWidget* w = target; w != nullptr; w = w->parentWidget()) {
+      if (w == this) {
+        key.accept();
+        return true;
+      }
+    }
+    return false;
+  }
+  // An open menu has the keys to itself.
+  if (target->window() != this || QApplication::activePopupWidget() != nullptr) return false;
+  // The accelerator table sees every key of this dialog before its controls do.
+  if (accelerator != nullptr) {
+    OnCommand(accelerator->command);
+    return true;
+  }
+  // F10 opens the first menu, as in other programs; a lone Alt is the menu bar's own.
+  if (key.key() == Qt::Key_F10 && mods == 0) {
+    if (!m_MenuBar->actions().isEmpty()) m_MenuBar->setActiveAction(m_MenuBar->actions().first());
+    return true;
+  }
+  // Alt with a key chooses a menu or nothing; it never types the key's character.
+  if ((key.modifiers() & Qt::AltModifier) && !(key.modifiers() & Qt::ControlModifier) && !key.text().isEmpty())
+    return true;
+  return false;
 }
 
 void CCalvoraDlg::closeEvent(QCloseEvent* event) {
@@ -414,6 +488,7 @@ void CCalvoraDlg::OnSolve() {
   // At most 499 characters, one byte each; anything outside 33..127 goes with
   // the blanks, so a character beyond ASCII never reaches the engine.
   const std::string field = FieldBytes(m_EDTEquation->text(), static_cast<int>(engine::kEquationRoom) - 1);
+  if (auto* edit = qobject_cast<CEquationEdit*>(m_EDTEquation)) edit->Remember(m_EDTEquation->text());
   if (m_CHKAutoClear->isChecked()) m_EDTOutput->ClearText();
   // The result code is not shown: an error arrives as the engine's message in its lines.
   engine::SolveField(m_Engine, field.c_str(), *m_pSolution);
@@ -544,7 +619,7 @@ void CCalvoraDlg::ApplyLanguageFile(const std::string& path) {
 bool CCalvoraDlg::HasMenu() const { return m_MenuBar != nullptr; }
 
 void CCalvoraDlg::SetMenuCommandText(int command, const std::string& text) {
-  if (QAction* a = FindMenuItem(command)) a->setText(FromBytes(text));
+  if (QAction* a = FindMenuItem(command)) SetCommandText(a, command, FromBytes(text));
 }
 
 void CCalvoraDlg::SetPopupCaption(int barPosition, int subPosition, const std::string& text) {

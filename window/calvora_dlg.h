@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QFont>
 #include <QIcon>
+#include <QKeySequence>
 #include <QList>
 #include <QRect>
 #include <QString>
@@ -25,6 +26,7 @@
 class QAction;
 class QButtonGroup;
 class QCheckBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -83,6 +85,10 @@ struct Accelerator {
 // The accelerator table, in its order. The first match wins: Ctrl+N stands
 // twice and runs Clear equation.
 extern const std::vector<Accelerator> kAccelerators;
+
+// The first entry of the accelerator table for a command, or nullptr; and its key.
+const Accelerator* AcceleratorOf(int command);
+QKeySequence KeyOf(const Accelerator& a);
 
 // What the program was started with.
 struct CStartup {
@@ -249,6 +255,8 @@ class CCalvoraDlg : public QDialog, public storage::CCatalogueTarget {
   QRect ClientRect() const;
   void LayoutClient();
   void CreateTemplate();
+  // A key for the whole dialog (accelerators, F10, Alt combinations); true when taken.
+  bool FilterKey(QWidget* target, QKeyEvent& key);
   void CreateMenu();
   void CreateLanguageChoice();
   QAction* AddCommand(QMenu* menu, int id);

@@ -7,6 +7,7 @@
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMimeData>
 
 namespace window {
@@ -40,6 +41,18 @@ void CEquationEdit::dropEvent(QDropEvent* event) {
   if (!event->mimeData()->hasUrls()) return QLineEdit::dropEvent(event);
   event->acceptProposedAction();
   emit filesDropped(event->mimeData()->urls());
+}
+
+void CEquationEdit::keyPressEvent(QKeyEvent* event) {
+  const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+  if ((event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) && mods == Qt::NoModifier) {
+    const std::optional<QString> entry =
+        event->key() == Qt::Key_Up ? m_History.Older(text()) : m_History.Newer();
+    if (entry) setText(*entry);
+    event->accept();
+    return;
+  }
+  QLineEdit::keyPressEvent(event);
 }
 
 }  // namespace window

@@ -7,16 +7,22 @@
 #include <QList>
 #include <QUrl>
 
+#include "window/input_history.h"
+
 namespace window {
 
 // A keypad key takes the focus when it is clicked, and C and the inserting
 // keys act on the field's selection as it was; so the field keeps its
 // selection (shown in the inactive colour) instead of dropping it.
+// Up and Down walk through the equations solved since the window opened.
 class CEquationEdit : public QLineEdit {
   Q_OBJECT
 
  public:
   using QLineEdit::QLineEdit;
+
+  // An equation that was solved, for Up and Down to bring back.
+  void Remember(const QString& equation) { m_History.Add(equation); }
 
  signals:
   // Files were dropped on the field. They are not typed into it: the window
@@ -28,6 +34,10 @@ class CEquationEdit : public QLineEdit {
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  CInputHistory m_History;
 };
 
 }  // namespace window

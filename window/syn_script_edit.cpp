@@ -329,14 +329,17 @@ QMimeData* CSynScriptEdit::createMimeDataFromSelection() const {
   return mime;
 }
 
-bool CSynScriptEdit::focusNextPrevChild(bool) {
-  // The pane takes Tab for itself: the focus stays.
-  return false;
+bool CSynScriptEdit::focusNextPrevChild(bool next) {
+  // The pane takes Tab for itself: the focus stays. Shift+Tab leaves backwards.
+  return next ? false : QPlainTextEdit::focusNextPrevChild(false);
 }
 
 void CSynScriptEdit::keyPressEvent(QKeyEvent* e) {
   if (e->matches(QKeySequence::Copy)) {
     CopySelection();
+  } else if ((e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) && (e->modifiers() & Qt::ControlModifier)) {
+    // Ctrl+Tab, and Ctrl+Shift+Tab backwards, take the focus out of the pane.
+    QPlainTextEdit::focusNextPrevChild(e->key() == Qt::Key_Tab && !(e->modifiers() & Qt::ShiftModifier));
   } else if (e->key() != Qt::Key_Tab && e->key() != Qt::Key_Backtab && e->key() != Qt::Key_Escape &&
              e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter) {
     QPlainTextEdit::keyPressEvent(e);

@@ -21,7 +21,9 @@ inline std::string Shown(CCalvoraDlg& d, const storage::CatalogueEntry& e) {
   switch (e.kind) {
     case TargetKind::MenuCommand: {
       QAction* a = d.FindMenuItem(e.id);
-      return a == nullptr ? "<missing>" : ToBytes(a->text());
+      if (a == nullptr) return "<missing>";
+      if (a->shortcut().isEmpty()) return ToBytes(a->text());
+      return ToBytes(a->text() + QLatin1Char('\t') + a->shortcut().toString(QKeySequence::PortableText));
     }
     case TargetKind::PopupCaption: {
       QAction* a = d.MenuBar()->actions().at(e.id);
@@ -42,6 +44,15 @@ inline std::string Shown(CCalvoraDlg& d, const storage::CatalogueEntry& e) {
     case TargetKind::EngineMessage: return d.m_Engine.Message(e.id);
   }
   return "<unknown>";
+}
+
+// What a catalogue text looks like in the window. A menu command's hint behind the
+// tab shows the command's key from the accelerator table, whatever the text says.
+inline std::string AsShown(const storage::CatalogueEntry& e, const std::string& text) {
+  const std::size_t tab = text.find('\t');
+  const Accelerator* key = AcceleratorOf(e.id);
+  if (e.kind != storage::TargetKind::MenuCommand || tab == std::string::npos || key == nullptr) return text;
+  return text.substr(0, tab + 1) + KeyOf(*key).toString(QKeySequence::PortableText).toStdString();
 }
 
 }  // namespace window

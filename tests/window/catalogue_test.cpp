@@ -47,7 +47,7 @@ class CatalogueTest : public QObject {
     CCalvoraDlg& d = f.Start();
     int checked = 0;
     for (const storage::CatalogueEntry& e : storage::kCatalogue) {
-      QCOMPARE(QString::fromStdString(Shown(d, e)), QString::fromStdString(e.defaultText));
+      QCOMPARE(QString::fromStdString(Shown(d, e)), QString::fromStdString(AsShown(e, e.defaultText)));
       ++checked;
     }
     QCOMPARE(checked, 70);
@@ -66,13 +66,13 @@ class CatalogueTest : public QObject {
     // The list's default language is applied at start-up, to every target.
     QCOMPARE(d.m_acLanguageName, std::string("Alpha"));
     for (const storage::CatalogueEntry& e : storage::kCatalogue)
-      QCOMPARE(QString::fromStdString(Shown(d, e)), QString::fromStdString("\xce\xb1 " + std::string(e.defaultText)));
+      QCOMPARE(QString::fromStdString(Shown(d, e)), QString::fromStdString(AsShown(e, "\xce\xb1 " + std::string(e.defaultText))));
 
     d.SelectLanguage("Beta");
     QCOMPARE(d.m_acLanguageName, std::string("Beta"));
     for (const storage::CatalogueEntry& e : storage::kCatalogue) {
       const std::string expected = std::string(e.key) == "FrmMain.m_BTNSolve" ? "Beta solve" : e.defaultText;
-      QCOMPARE(QString::fromStdString(Shown(d, e)), QString::fromStdString(expected));
+      QCOMPARE(QString::fromStdString(Shown(d, e)), QString::fromStdString(AsShown(e, expected)));
     }
     // A name that differs in letter case is not in the list: defaults, name kept.
     d.SelectLanguage("alpha");
@@ -91,8 +91,9 @@ class CatalogueTest : public QObject {
             "FrmMain.VQLERROR02=\"%sFEHLER 2: leer.\r\n\"\r\n");
     CCalvoraDlg& d = f.Start();
     QAction* open = d.FindMenuItem(ID_OPEN_EQUATION);
-    QCOMPARE(open->text(), QStringLiteral("Gleichung \u00f6" "ffnen\tStrg+O"));
-    QVERIFY(open->shortcut().isEmpty());
+    // The name without the hint; the key is the item's shortcut, shown by the menu.
+    QCOMPARE(open->text(), QStringLiteral("Gleichung \u00f6" "ffnen"));
+    QCOMPARE(open->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
     d.OnCommand(IDC_SOLVE);
     const std::string expected = "\r\n" + std::string(56, '-') + "\r\nL\xf6sung von '':\r\nFEHLER 2: leer.\r\n";
     QCOMPARE(d.m_EDTOutput->Text(), expected);
@@ -110,7 +111,7 @@ class CatalogueTest : public QObject {
     d.SelectLanguage("Deutsch");
     QCOMPARE(d.m_acLanguageName, std::string("Deutsch"));
     QCOMPARE(d.MenuBar()->actions().at(0)->text(), QStringLiteral("Datei"));
-    QCOMPARE(d.FindMenuItem(ID_OPEN_EQUATION)->text(), QStringLiteral("Gleichung \u00f6" "ffnen\tStrg+O"));
+    QCOMPARE(d.FindMenuItem(ID_OPEN_EQUATION)->text(), QStringLiteral("Gleichung \u00f6" "ffnen"));
     d.SelectLanguage("English");
     QCOMPARE(d.MenuBar()->actions().at(0)->text(), QStringLiteral("File"));
   }

@@ -34,13 +34,17 @@ class CountingDlg : public CCalvoraDlg {
   int saves = 0;
 };
 
-// One menu's items as "id:text", separators as "-", submenus as "[caption]".
+// One menu's items as "id:text", and "\t" and the key of a shortcut, separators as
+// "-", submenus as "[caption]".
 std::vector<std::string> Items(const QMenu* menu) {
   std::vector<std::string> out;
   for (const QAction* a : menu->actions()) {
     if (a->isSeparator()) out.push_back("-");
     else if (a->menu() != nullptr) out.push_back("[" + a->text().toStdString() + "]");
-    else out.push_back(std::to_string(a->data().toInt()) + ":" + a->text().toStdString());
+    else if (a->shortcut().isEmpty()) out.push_back(std::to_string(a->data().toInt()) + ":" + a->text().toStdString());
+    else
+      out.push_back(std::to_string(a->data().toInt()) + ":" + a->text().toStdString() + "\t" +
+                    a->shortcut().toString().toStdString());
   }
   return out;
 }
@@ -117,8 +121,8 @@ class DialogTest : public QObject {
   void menuTextsShowTheirHintsAsAccelerators() {
     DialogFixture f;
     CCalvoraDlg& d = f.Start();
-    // A tab in an item's text is what the menu draws as the right-aligned
-    // hint; an action's own shortcut would add a second one.
+    // The item's name and its shortcut are what the menu draws, the key as the
+    // right-aligned hint; the shortcut only shows it (the accelerator table acts).
     // A menu of the test's own shows the same item, so the protected style
     // query is asked of a real object of the class that makes it public.
     struct Probe : QMenu {
@@ -130,7 +134,7 @@ class DialogTest : public QObject {
     QStyleOptionMenuItem option;
     probe.initStyleOption(&option, item);
     QCOMPARE(option.text, QStringLiteral("New equation\tCtrl+N"));
-    QVERIFY(item->shortcut().isEmpty());
+    QCOMPARE(item->text(), QStringLiteral("New equation"));
   }
 
   void solveAppendsOneBlockPerRunAndClearsWhenChecked() {

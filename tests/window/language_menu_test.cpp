@@ -184,7 +184,7 @@ class LanguageMenuTest : public QObject {
     QVERIFY(german.Load(f.folder + "Deutsch.ini"));
     int compared = 0;
     for (const storage::CatalogueEntry& e : storage::kCatalogue) {
-      QCOMPARE(QString::fromStdString(Shown(d, e)), QString::fromStdString(german.GetString(e.key, e.defaultText)));
+      QCOMPARE(QString::fromStdString(Shown(d, e)), QString::fromStdString(AsShown(e, german.GetString(e.key, e.defaultText))));
       ++compared;
     }
     QCOMPARE(compared, 70);
@@ -215,7 +215,7 @@ class LanguageMenuTest : public QObject {
     storage::CIniFile english;
     QVERIFY(english.Load(f.folder + "English.ini"));
     for (const storage::CatalogueEntry& e : storage::kCatalogue)
-      QCOMPARE(QString::fromStdString(Shown(d, e)), QString::fromStdString(english.GetString(e.key, e.defaultText)));
+      QCOMPARE(QString::fromStdString(Shown(d, e)), QString::fromStdString(AsShown(e, english.GetString(e.key, e.defaultText))));
     QCOMPARE(d.m_BTNSolve->text(), QStringLiteral("Solve"));
   }
 

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The main window on a real X server with a window manager: what only a desktop that
 // frames, places and maximises windows shows. Run by with_desktop.sh.
+#include <QApplication>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QProcess>
 #include <QRegularExpression>
@@ -129,6 +131,29 @@ class RealDesktopTest : public QObject {
       QVERIFY(d.close());
       QVERIFY(f.ReadBytes(f.SettingsFile()).find("WinRectRight=\"900\"\r\nWinRectBottom=\"680\"") != std::string::npos);
     }
+  }
+
+  // Keys as the window system hands them to the window: F10 opens the first menu, a
+  // lone Alt reaches the menu bar, and Alt with a letter types nothing.
+  void menuBarFromTheKeyboard() {
+    DialogFixture f;
+    CCalvoraDlg& d = f.Start();
+    Settle(d);
+    QWindow* window = d.windowHandle();
+    d.m_EDTEquation->setFocus();
+    QTest::keyClick(window, Qt::Key_F10);
+    QTRY_COMPARE(QApplication::activePopupWidget(), static_cast<QWidget*>(d.MenuBar()->actions()[0]->menu()));
+    QTest::keyClick(QApplication::activePopupWidget()->windowHandle(), Qt::Key_Escape);
+    QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+    QTest::keyClick(window, Qt::Key_Escape);  // leaves the menu bar
+    d.m_EDTEquation->setFocus();
+    QTest::keyPress(window, Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyRelease(window, Qt::Key_Alt, Qt::NoModifier);
+    QTRY_COMPARE(d.MenuBar()->activeAction(), d.MenuBar()->actions()[0]);
+    QTest::keyClick(window, Qt::Key_Escape);
+    d.m_EDTEquation->setFocus();
+    QTest::keyClick(window, Qt::Key_X, Qt::AltModifier);
+    QVERIFY(d.m_EDTEquation->text().isEmpty());
   }
 
   void everyControlShowsAtTheMinimum() {
