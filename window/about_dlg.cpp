@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "storage/locations.h"
+#include "window/accessibility.h"
 #include "window/click_edit.h"
 #include "window/fonts.h"
 #include "window/layout.h"
@@ -54,6 +55,8 @@ CAboutDlg::CAboutDlg(CPlatform& platform, QWidget* parent) : QDialog(parent) {
   m_PICLogo->setPixmap(LogoPicture());
   m_PICLogo->setScaledContents(true);
   m_PICLogo->setFixedSize(kLogoWidth, kLogoHeight);
+  MarkAsDecoration(icon);
+  MarkAsDecoration(m_PICLogo);
 
   m_LBLTitle = CentredLabel(panel);
   m_LBLVersion = CentredLabel(panel);

@@ -25,6 +25,7 @@
 #include <cstdlib>
 
 #include "storage/locations.h"
+#include "window/accessibility.h"
 #include "window/equation_edit.h"
 #include "window/keypad.h"
 #include "window/language_menu.h"
@@ -153,6 +154,11 @@ void CCalvoraDlg::CreateTemplate() {
     m_Keypad->addButton(button, key.id);
   }
   connect(m_Keypad, &QButtonGroup::idClicked, this, [this](int id) { OnCommand(id); });
+  for (const KeySpeech& key : kKeySpeech) {
+    QWidget* button = m_Controls.at(key.id);
+    if (key.name != nullptr) button->setAccessibleName(QString::fromLatin1(key.name));
+    if (key.description != nullptr) button->setAccessibleDescription(QString::fromLatin1(key.description));
+  }
   auto bind = [this](int id) { return static_cast<QPushButton*>(m_Controls.at(id)); };
   m_BTNExp = bind(1029);
   m_BTNLog = bind(1030);
@@ -165,6 +171,7 @@ void CCalvoraDlg::CreateTemplate() {
   m_BTNX = bind(1026);
 
   m_EDTOutput = new CSynScriptEdit(m_Client);
+  m_EDTOutput->setAccessibleName(QStringLiteral("Result"));
   m_EDTOutput->setGeometry(m_Units.Rect(73, 66, 372, 171));
   m_Controls[IDC_OUTPUT] = m_EDTOutput;
 
@@ -172,12 +179,14 @@ void CCalvoraDlg::CreateTemplate() {
   m_PICBanner->setGeometry(m_Units.Rect(1, 0, 69, 245));
   m_PICBanner->setPixmap(BannerPicture());
   m_PICBanner->setScaledContents(true);
+  MarkAsDecoration(m_PICBanner);
   m_Controls[IDC_BANNER] = m_PICBanner;
 
   m_PICStrip = new QLabel(m_Client);
   m_PICStrip->setGeometry(m_Units.Rect(1, 199, 69, 5));
   m_PICStrip->setPixmap(StripPicture());
   m_PICStrip->setScaledContents(true);
+  MarkAsDecoration(m_PICStrip);
   m_Controls[IDC_STRIP] = m_PICStrip;
 
   const QRect client = m_Units.Rect(0, 0, 447, 238);
@@ -641,7 +650,11 @@ void CCalvoraDlg::SetControlCaption(int control, const std::string& text) {
 }
 
 void CCalvoraDlg::SetTooltip(int control, const std::string& text) {
-  if (QWidget* w = GetDlgItem(control)) w->setToolTip(FromBytes(text));
+  if (QWidget* w = GetDlgItem(control)) {
+    w->setToolTip(FromBytes(text));
+    // Assistive tools read the same text as the control's description.
+    w->setAccessibleDescription(FromBytes(text));
+  }
 }
 
 void CCalvoraDlg::SetDialogString(storage::DialogString which, const std::string& text) {
