@@ -6,6 +6,16 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/deps.sh"
+
+# Some tests run under a decimal-comma locale: make sure the machine has one.
+if ! locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8'; then
+  if [ "$(id -u)" -eq 0 ] && [ -f /etc/locale.gen ] && command -v locale-gen >/dev/null; then
+    grep -q '^de_DE.UTF-8 UTF-8' /etc/locale.gen || echo 'de_DE.UTF-8 UTF-8' >>/etc/locale.gen
+    locale-gen >/dev/null
+  fi
+  locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8' ||
+    echo "de_DE.UTF-8 cannot be generated here (it needs root and the locales package): the decimal-comma tests skip"
+fi
 out=${CALVORA_BUILD_ROOT:-$root/build}
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
