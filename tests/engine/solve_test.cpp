@@ -128,6 +128,32 @@ TEST(SolveProcedure, EndlessRewritingStopsAtTheLineLimit) {
   EXPECT_EQ(r.code, 33);
 }
 
+// A solve that comes back to an earlier state copies the lines of its period
+// instead of solving them again, but only while the output holds them all; a
+// cut output makes the cycles run to the 255th line themselves. Both ways
+// must give the same bytes: a cut output is the start of the whole one, with
+// the same result, and a solve that begins with text in the buffer appends
+// the same lines behind it.
+TEST(SolveProcedure, RepeatingSolvesGiveTheSameBytesCutOrWhole) {
+  auto eng = std::make_unique<CEquationEngine>();
+  auto buffer = std::make_unique<char[]>(kOutputRoom);
+  for (const char* equation : {"x=sin(x)*2", "tan(x)=x+1", "x^2=exp(x)", "sin(x)=x/2"}) {
+    buffer[0] = 0;
+    ASSERT_EQ(eng->Solve(equation, buffer.get(), kOutputRoom), 33) << equation;
+    const std::string whole = buffer.get();
+    for (const std::size_t capacity : {std::size_t{1}, std::size_t{30}, std::size_t{700}, whole.size() / 2,
+                                       whole.size(), whole.size() + 1}) {
+      buffer[0] = 0;
+      EXPECT_EQ(eng->Solve(equation, buffer.get(), capacity), 33) << equation << " at " << capacity;
+      EXPECT_EQ(std::string(buffer.get()), whole.substr(0, capacity - 1)) << equation << " at " << capacity;
+    }
+    const std::string before = "an earlier block\r\n";
+    std::memcpy(buffer.get(), before.c_str(), before.size() + 1);
+    EXPECT_EQ(eng->Solve(equation, buffer.get(), kOutputRoom), 33) << equation;
+    EXPECT_EQ(std::string(buffer.get()), before + whole) << equation;
+  }
+}
+
 // Completing the square copies the coefficient of x^2 three times. A long
 // coefficient makes the result longer than a piece string may be (error 25),
 // and a longer one makes it outgrow the working strings' room altogether,
