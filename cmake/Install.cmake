@@ -4,6 +4,8 @@
 #   PREFIX/share/calvora/            language list and files, documents, help
 #   PREFIX/share/applications/calvora.desktop, PREFIX/share/mime/packages/calvora.xml
 #   PREFIX/share/icons/hicolor/SIZExSIZE/apps/calvora.png and scalable/apps/calvora.svg
+#   PREFIX/share/metainfo/org.example.calvora.metainfo.xml (what software centres show)
+#   PREFIX/share/bash-completion/completions/calvora-cli
 #   PREFIX/share/man/man1/calvora.1.gz, calvora-cli.1.gz, PREFIX/share/doc/calvora/copyright, changelog.gz
 # The programs look for their data beside the executable and then in ../share/calvora/
 # relative to it, so the tree works under any prefix without a wrapper script.
@@ -20,9 +22,31 @@ endforeach()
 # The data the programs read at run time, as data/ copied it beside the executables.
 install(FILES ${CALVORA_RUNTIME_DATA} DESTINATION ${CALVORA_INSTALL_DATADIR})
 
-# Debian wants the licence of every package in its documentation folder as well.
-install(FILES ${PROJECT_SOURCE_DIR}/data/License.txt
+# Debian wants the licences of everything in the programs in the documentation folder: the
+# project's own and those of the two libraries compiled into calvora-cli.
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/debian-copyright
   DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/calvora RENAME copyright)
+
+# The AppStream component, named by its id; it gives the release its version and date.
+set(CALVORA_APPSTREAM_ID org.example.calvora)
+configure_file(${PROJECT_SOURCE_DIR}/data/desktop/calvora.metainfo.xml
+  ${CMAKE_BINARY_DIR}/desktop/${CALVORA_APPSTREAM_ID}.metainfo.xml @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/desktop/${CALVORA_APPSTREAM_ID}.metainfo.xml
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+# Bash completion goes where bash-completion looks under the prefix: its own folder taken
+# relative to its own prefix (share/bash-completion/completions on Debian), so that
+# /usr, /usr/local and ~/.local all work.
+set(CALVORA_COMPLETIONS_DIR ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
+find_package(PkgConfig QUIET)
+if(PKG_CONFIG_FOUND)
+  pkg_get_variable(calvora_completions bash-completion completionsdir)
+  pkg_get_variable(calvora_completions_prefix bash-completion prefix)
+  if(calvora_completions_prefix AND calvora_completions MATCHES "^${calvora_completions_prefix}/(.+)$")
+    set(CALVORA_COMPLETIONS_DIR ${CMAKE_MATCH_1})
+  endif()
+endif()
+install(FILES ${PROJECT_SOURCE_DIR}/data/completion/calvora-cli DESTINATION ${CALVORA_COMPLETIONS_DIR})
 
 install(FILES ${PROJECT_SOURCE_DIR}/data/desktop/calvora.desktop
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

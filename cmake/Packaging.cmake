@@ -3,7 +3,8 @@
 # target) writes calvora_VERSION_ARCH.deb. dpkg-shlibdeps works out the run-time Depends from
 # the libraries the two executables link, so they follow the Qt and C++ runtime of the build
 # machine; the desktop, MIME and icon caches are refreshed by the triggers of Debian's
-# desktop-file-utils, shared-mime-info and hicolor-icon-theme, so no maintainer scripts.
+# desktop-file-utils, shared-mime-info and hicolor-icon-theme. The one maintainer script,
+# postrm, removes on purge what the window wrote under /var/lib.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME calvora)
 set(CPACK_PACKAGE_VENDOR "The Calvora developers")
@@ -23,6 +24,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION math)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# CPack copies the script with its permissions; it is kept executable in the source tree.
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_CURRENT_LIST_DIR}/debian-postrm)
 # Help, licence and changes are opened with the desktop's own programs through xdg-open.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "shared-mime-info, desktop-file-utils, hicolor-icon-theme")

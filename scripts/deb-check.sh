@@ -21,6 +21,15 @@ rm -f "$build"/calvora_*.deb
 (cd "$build" && cpack -G DEB >/dev/null)
 deb=$(ls "$build"/calvora_*.deb)
 dpkg-deb --field "$deb" Package Version Depends Recommends
+# lintian, where it is installed, must find nothing to warn about; the hardening infos of a
+# package built without Debian's flags must not come up either.
+if command -v lintian >/dev/null; then
+  echo "== lintian"
+  lintian --display-info --fail-on error,warning "$deb" | tee "$work/lintian.log"
+  if grep -E 'hardening-no-(bindnow|fortify-functions|relro|pie)' "$work/lintian.log"; then
+    echo "lintian: the programs are not hardened"; exit 1
+  fi
+fi
 
 if [ ! -f "$work/clean.tar" ]; then
   rm -rf "$chroot"
@@ -53,4 +62,17 @@ chroot "$chroot" sh -c "export DEBIAN_FRONTEND=noninteractive
 echo "== desktop databases"
 grep ':\*\.vql$' "$chroot/usr/share/mime/globs2"
 grep 'calvora.desktop' "$chroot/usr/share/applications/mimeinfo.cache"
+echo "== software centre and shell"
+ls "$chroot/usr/share/metainfo/org.example.calvora.metainfo.xml" "$chroot/usr/share/bash-completion/completions/calvora-cli"
+
+# Started once by root, the window writes its installation record under /var/lib; a purge
+# removes it with the folders the program made there.
+echo "== purge"
+chroot "$chroot" sh -c 'cd /root && QT_QPA_PLATFORM=offscreen CALVORA_QUIT_AFTER_START=1 timeout 60 calvora'
+ls "$chroot/var/lib/Ostrelle/Calvora/Installation.ini"
+chroot "$chroot" sh -c "export DEBIAN_FRONTEND=noninteractive; apt-get purge -y -qq calvora" >>"$work/apt.log" 2>&1
+if [ -e "$chroot/var/lib/Ostrelle" ]; then
+  echo "apt-get purge calvora left /var/lib/Ostrelle behind:"; find "$chroot/var/lib/Ostrelle"; exit 1
+fi
+echo "/var/lib/Ostrelle removed by the purge"
 echo "clean Debian 12 tree: package installed and both programs ran"

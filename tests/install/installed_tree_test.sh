@@ -2,9 +2,9 @@
 # SPDX-License-Identifier: MIT
 # Installs a build tree into a temporary prefix and runs the installed programs from there,
 # from an unrelated current folder, to show that the tree works on its own under any prefix.
-# Usage: installed_tree_test.sh CMAKE BUILD_DIR --window|--no-window
+# Usage: installed_tree_test.sh CMAKE BUILD_DIR --window|--no-window --hardened|--plain
 set -uo pipefail
-cmake=$1 build=$2 window=$3
+cmake=$1 build=$2 window=$3 hardening=$4
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -32,6 +32,9 @@ expected=(
   share/icons/hicolor/scalable/apps/calvora.svg
   share/man/man1/calvora.1.gz
   share/man/man1/calvora-cli.1.gz
+  share/metainfo/org.example.calvora.metainfo.xml
+  share/bash-completion/completions/calvora-cli
+  share/doc/calvora/copyright
 )
 [ "$window" = --window ] && expected+=(bin/calvora)
 for path in "${expected[@]}"; do
@@ -53,6 +56,24 @@ else
   done
 fi
 
+# Only what the programs read is installed in the data folder: the pictures are compiled in.
+stray=$(cd "$data" && find . -mindepth 1 ! -name '*.ini' ! -name '*.txt' ! -name '*.html' | sort)
+[ -z "$stray" ] || fail "installed in share/calvora but never read: $stray"
+
+# The copyright file names what is compiled into the programs besides their own code.
+for library in "CLI/\*" "nlohmann/\*" "License: BSD-3-clause" "License: Expat"; do
+  grep -q "^Files: $library\|^$library" "$prefix/share/doc/calvora/copyright" ||
+    fail "the copyright file lacks '$library'"
+done
+
+# The AppStream component names the installed desktop entry and the equation type.
+metainfo=$prefix/share/metainfo/org.example.calvora.metainfo.xml
+grep -q '<launchable type="desktop-id">calvora.desktop</launchable>' "$metainfo" &&
+  grep -q "<mediatype>$(sed -n 's/.*mime-type type="\([^"]*\)".*/\1/p' "$prefix/share/mime/packages/calvora.xml")</mediatype>" "$metainfo" ||
+  fail "the metainfo does not name calvora.desktop and the .vql type"
+grep -q "<release version=\"$("$build/bin/calvora-cli" --version | sed 's/^calvora-cli //')\" date=\"[0-9-]*\"/>" "$metainfo" ||
+  fail "the metainfo's release is not this version"
+
 # Each hicolor size folder must hold a picture of exactly that size.
 sizes=$(cat "$(dirname "$0")/../../data/icons/sizes.txt")
 [ -n "$sizes" ] || fail "no icon sizes listed"
@@ -64,6 +85,22 @@ for size in $sizes; do
     fail "icon $size is not $size x $size: $(file -b "$png")"
   fi
 done
+
+# --- hardening of a release build ------------------------------------------------------
+# As Debian builds its packages: position-independent, relocations read-only and bound at
+# start-up, checked string functions and a stack protector.
+if [ "$hardening" = --hardened ]; then
+  for path in bin/calvora bin/calvora-cli; do
+    [ -e "$prefix/$path" ] || continue
+    program=$prefix/$path
+    readelf -hW "$program" | grep -q 'Type: *DYN' || fail "$path is not position-independent"
+    readelf -lW "$program" | grep -q GNU_RELRO || fail "$path has no read-only relocations"
+    readelf -dW "$program" | grep -q 'BIND_NOW\|Flags:.* NOW' || fail "$path does not bind at start-up"
+    symbols=$(readelf -sW --dyn-syms "$program")
+    grep -q '__[a-z]*printf_chk' <<<"$symbols" || fail "$path uses no checked functions (_FORTIFY_SOURCE)"
+    grep -q '__stack_chk_fail' <<<"$symbols" || fail "$path has no stack protector"
+  done
+fi
 
 # --- desktop entry and MIME type -------------------------------------------------------
 desktop=$prefix/share/applications/calvora.desktop
@@ -106,6 +143,23 @@ for equation in '2*x=4' 'x^2+1=0' 'x=sin(x)+1' 'x='; do
   [ "$got" = "$want" ] || fail "installed calvora-cli differs for '$equation': '$got' instead of '$want'"
   [ "$got_status" = "$want_status" ] || fail "installed calvora-cli exit $got_status, build tree $want_status for '$equation'"
 done
+
+# --- bash completion -------------------------------------------------------------------
+# The installed completion, loaded into bash as bash-completion would load it, offers the
+# options, the installed language list's names after --language and .vql files after -f.
+mkdir -p "$work/complete/sub" && touch "$work/complete/a.vql" "$work/complete/B.VQL" "$work/complete/c.txt"
+completions() {
+  (cd "$work/complete" && PATH="$prefix/bin:$PATH" bash -c '
+    source "$1"; shift
+    COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1))
+    _calvora_cli; [ ${#COMPREPLY[@]} -eq 0 ] || printf "%s\n" "${COMPREPLY[@]}" | sort | tr "\n" " "' _ \
+    "$prefix/share/bash-completion/completions/calvora-cli" calvora-cli "$@")
+}
+[ "$(completions --la)" = "--language " ] || fail "completion of --la: '$(completions --la)'"
+[ "$(completions --ver)" = "--verify --version " ] || fail "completion of --ver: '$(completions --ver)'"
+[ "$(completions --language "")" = "Deutsch English " ] || fail "languages completed: '$(completions --language "")'"
+[ "$(completions --raw -f "")" = "B.VQL a.vql sub " ] || fail "files after -f: '$(completions --raw -f "")'"
+[ -z "$(completions -- --ra)" ] || fail "completion after --: '$(completions -- --ra)'"
 
 # --- one version everywhere -------------------------------------------------------------
 # The programs, the change list, the manual pages and the Debian changelog all name the
