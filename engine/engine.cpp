@@ -39,11 +39,15 @@ const char* CEquationEngine::Message(int slot) const {
 }
 
 bool CEquationEngine::FinalValue(Complex& x) const {
-  const Piece* s = m_State.pieceBuf + 1;
-  if (s[0] != 'x' || s[1] != '=' || !IsNumberSlot(s[2]) || s[3] != 0) return false;
-  const int i = s[2] - slot::kZero;
-  x = {m_State.main.re[i], m_State.main.im[i]};
+  if (!m_State.finalValue || m_State.out.full) return false;
+  x = {m_State.finalRe, m_State.finalIm};
   return true;
+}
+
+const StepReason& CEquationEngine::Reason(int line) const {
+  static constexpr StepReason kNoReason{};
+  if (line < 0 || line >= ReasonCount()) return kNoReason;
+  return m_State.reasons[line];
 }
 
 int CEquationEngine::Solve(const char* text, char* output, std::size_t capacity) {
@@ -61,6 +65,9 @@ int CEquationEngine::Solve(const char* text, char* output, std::size_t capacity)
   WriteConstantSlots(st.trial);
   st.lineCount = 0;
   st.overflow = false;
+  st.finalValue = false;
+  st.reasonCount = 0;
+  st.pending = StepReason{};
 
   const int syntax = CheckSyntax(st, text ? text : "");
   if (syntax != 0) return syntax;

@@ -6,6 +6,7 @@
 
 #include "engine/complex.h"
 #include "engine/limits.h"
+#include "engine/reasons.h"
 #include "engine/state.h"
 
 namespace engine {
@@ -27,10 +28,21 @@ class CEquationEngine {
   // The text held in a slot (empty for slots outside 0..39).
   const char* Message(int slot) const;
 
-  // After a solve that returned 0: true when its equation ended as x = one number,
-  // which is then given as the value store holds it, at full double precision
-  // (the printed line shows six significant digits). False for any other end.
+  // The value of x after the last Solve, at the precision of the value store,
+  // when its last line reads x = one number and the output kept that line
+  // whole; false otherwise (an error, letters, a cut output).
   bool FinalValue(Complex& x) const;
+
+  // With recording on, every solve files the reason of each line it prints
+  // after the first, and of the message that ends it. Off by default; the
+  // output is the same either way.
+  void SetRecording(bool on) { m_State.recording = on; }
+
+  // Lines of the last solve that have a record (0 when recording was off),
+  // and the record of line `line` (0 is the first); an empty record for any
+  // other line.
+  int ReasonCount() const { return m_State.recording ? m_State.reasonCount : 0; }
+  const StepReason& Reason(int line) const;
 
  private:
   char m_acMessage[kMessageSlots][kMessageRoom];

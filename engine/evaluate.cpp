@@ -226,34 +226,43 @@ int EvaluateFunction(Piece f, const Complex z0, Complex& w) {
 }
 
 // Neutral and absorbing zero: returns kEvalNoChange when none of its cases applies.
-int FoldZero(Piece* s, const Piece* l, int k, int g, int f) {
+// Each change notes the operator that placed the 0 or the 1 (for the record
+// of the line, when one is kept).
+int FoldZero(WorkingState& st, Piece* s, const Piece* l, int k, int g, int f) {
   if (s[k - 1] == '-') {
+    NoteStep(st, '-', Evaluation::kZero);
     s[k - 1] = '+';
     return kEvalChanged;
   }
   if (g == kind::kNone && f == kind::kSum) {  // a sum that opens with 0 opens with the sign
+    NoteStep(st, s[k + 1], Evaluation::kZero);
     DeleteChars(s + k, 1);
     return kEvalChanged;
   }
   if (g == kind::kSum && f <= kind::kSum) {
+    NoteStep(st, s[k - 1], Evaluation::kZero);
     DeleteChars(s + k - 1, 2);
     return kEvalChanged;
   }
   if (g < kind::kProduct && f == kind::kProduct) {  // 0 times the rest of the product
+    NoteStep(st, s[k + 1], Evaluation::kZero);
     DeleteFollowing(s, l, k);
     return kEvalChanged;
   }
   if (g == kind::kProduct && f <= kind::kProduct) {
     if (s[k - 1] == '/') return kEvalDivisionByZero;
+    NoteStep(st, s[k - 1], Evaluation::kZero);
     const int j = ChainStart(l, k);
     DeleteChars(s + j + 1, k - j - 1);
     return kEvalChanged;
   }
   if (g < kind::kPower && f == kind::kPower) {  // 0 to any power
+    NoteStep(st, '^', Evaluation::kZero);
     DeleteFollowing(s, l, k);
     return kEvalChanged;
   }
   if (g == kind::kPower && f <= kind::kPower) {  // any base to the power 0
+    NoteStep(st, '^', Evaluation::kZero);
     s[k] = slot::kOne;
     const int j = ChainStart(l, k);
     DeleteChars(s + j + 1, k - j - 1);
@@ -262,20 +271,24 @@ int FoldZero(Piece* s, const Piece* l, int k, int g, int f) {
   return kEvalNoChange;
 }
 
-int FoldOne(Piece* s, const Piece* l, int k, int g, int f) {
+int FoldOne(WorkingState& st, Piece* s, const Piece* l, int k, int g, int f) {
   if (g < kind::kProduct && s[k + 1] == '*') {
+    NoteStep(st, '*', Evaluation::kOne);
     DeleteChars(s + k, 2);
     return kEvalChanged;
   }
   if (g == kind::kProduct && f <= kind::kProduct) {
+    NoteStep(st, s[k - 1], Evaluation::kOne);
     DeleteChars(s + k - 1, 2);
     return kEvalChanged;
   }
   if (g < kind::kPower && f == kind::kPower) {  // 1 to any power
+    NoteStep(st, '^', Evaluation::kOne);
     DeleteFollowing(s, l, k);
     return kEvalChanged;
   }
   if (g == kind::kPower && f <= kind::kPower) {
+    NoteStep(st, '^', Evaluation::kOne);
     DeleteChars(s + k - 1, 2);
     return kEvalChanged;
   }
@@ -288,7 +301,7 @@ bool Store(Piece* s, int k, ValueTables& t, const Complex& z) {
   return StoreValue(s, k, t, z.re, z.im);
 }
 
-int FoldNumber(Piece* s, const Piece* l, int k, int g, int f, ValueTables& t) {
+int FoldNumber(WorkingState& st, Piece* s, const Piece* l, int k, int g, int f, ValueTables& t) {
   const Complex z = ValueOf(t, s[k]);
 
   // A negative number in a sum gives its sign to the sum: a+(-3)*x is a-3*x.
@@ -297,6 +310,7 @@ int FoldNumber(Piece* s, const Piece* l, int k, int g, int f, ValueTables& t) {
     const int j = g == kind::kProduct ? ChainStart(l, k) : k - 1;
     if (Kind(l[j]) == kind::kSum) {
       if (!Store(s, k, t, {-z.re, -z.im})) return kEvalOverflow;
+      NoteStep(st, s[j], Evaluation::kSign);
       s[j] = s[j] == '+' ? '-' : '+';
       return kEvalChanged;
     }
@@ -306,6 +320,7 @@ int FoldNumber(Piece* s, const Piece* l, int k, int g, int f, ValueTables& t) {
   // is '-' only for k >= 1, so l[k-2] is at worst the guard byte.
   if (s[k - 1] == '-' && l[k - 1] > l[k - 2] && l[k - 1] > l[k + 1]) {
     if (!Store(s, k, t, {-z.re, -z.im})) return kEvalOverflow;
+    NoteStep(st, '-', Evaluation::kSign);
     DeleteChars(s + k - 1, 1);
     return kEvalChanged;
   }
@@ -319,6 +334,7 @@ int FoldNumber(Piece* s, const Piece* l, int k, int g, int f, ValueTables& t) {
       ComplexAdd(a, b.re, b.im);
       if (s[m - 1] == '-') Negate(a);
       if (!Store(s, k, t, a)) return kEvalOverflow;
+      NoteStep(st, s[m - 1], Evaluation::kSum);
       DeleteChars(s + m - 1, 2);
       if (s[k - 1] == '-') s[k - 1] = '+';
       return kEvalChanged;
@@ -334,6 +350,7 @@ int FoldNumber(Piece* s, const Piece* l, int k, int g, int f, ValueTables& t) {
       ComplexMul(a, b.re, b.im);
       if (s[m - 1] == '/' && !ComplexRecip(a)) return kEvalDivisionByZero;
       if (!Store(s, k, t, a)) return kEvalOverflow;
+      NoteStep(st, s[m - 1], Evaluation::kProduct);
       DeleteChars(s + m - 1, 2);
       if (s[k - 1] == '/') s[k - 1] = '*';
       return kEvalChanged;
@@ -357,6 +374,7 @@ int FoldNumber(Piece* s, const Piece* l, int k, int g, int f, ValueTables& t) {
         ComplexMul(a, b.re, b.im);
       }
       if (!Store(s, k, t, a)) return kEvalOverflow;
+      NoteStep(st, '^', g < kind::kPower ? Evaluation::kPower : Evaluation::kExponents);
       DeleteChars(s + m - 1, 2);
       return kEvalChanged;
     }
@@ -368,6 +386,7 @@ int FoldNumber(Piece* s, const Piece* l, int k, int g, int f, ValueTables& t) {
     if (code == kEvalNoChange) return kEvalNoChange;
     if (code != kEvalChanged) return code;
     if (!Store(s, k, t, w)) return kEvalOverflow;
+    NoteStep(st, s[k - 2], Evaluation::kFunction);
     DeleteChars(s + k + 1, 1);
     DeleteChars(s + k - 2, 2);
     return kEvalChanged;
@@ -377,15 +396,15 @@ int FoldNumber(Piece* s, const Piece* l, int k, int g, int f, ValueTables& t) {
 
 }  // namespace
 
-int EvaluateStep(WorkingState& /*st*/, Piece* s, const Piece* l, ValueTables& t) {
+int EvaluateStep(WorkingState& st, Piece* s, const Piece* l, ValueTables& t) {
   for (int k = 0; s[k] != 0; ++k) {
     if (!IsNumberSlot(s[k])) continue;
     const int g = Kind(l[k - 1]);
     const int f = Kind(l[k + 1]);
     int code = kEvalNoChange;
-    if (s[k] == slot::kZero) code = FoldZero(s, l, k, g, f);
-    else if (s[k] == slot::kOne) code = FoldOne(s, l, k, g, f);
-    if (code == kEvalNoChange) code = FoldNumber(s, l, k, g, f, t);
+    if (s[k] == slot::kZero) code = FoldZero(st, s, l, k, g, f);
+    else if (s[k] == slot::kOne) code = FoldOne(st, s, l, k, g, f);
+    if (code == kEvalNoChange) code = FoldNumber(st, s, l, k, g, f, t);
     if (code != kEvalNoChange) return code;
   }
   return kEvalNoChange;

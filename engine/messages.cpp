@@ -199,6 +199,16 @@ void AppendMessage(WorkingState& st, int number, const MessageArg* args, int cou
 }
 
 int Fail(WorkingState& st, Error e, std::initializer_list<MessageArg> args) {
+  // The message is the last line: no value of x ends the output, and a
+  // message that follows printed lines is the reason of its own line.
+  st.finalValue = false;
+  if (st.recording && st.lineCount > 0) {
+    StepReason& r = st.reasons[st.lineCount];
+    r = StepReason{};
+    r.kind = StepKind::kError;
+    r.number = static_cast<unsigned char>(Number(e));
+    st.reasonCount = st.lineCount + 1;
+  }
   AppendMessage(st, Number(e), args.begin(), static_cast<int>(args.size()));
   return Number(e);
 }

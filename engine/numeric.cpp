@@ -135,6 +135,10 @@ bool NumericStep(WorkingState& st) {
       if (NearlyEqual(guess.im, guess.re + guess.im)) guess.re = 0.0;
       s[3] = 0;
       if (!StoreValue(s, 2, st.main, guess.re, guess.im)) return false;
+      if (st.recording) {
+        st.pending.kind = StepKind::kNumeric;
+        st.pending.number = static_cast<unsigned char>(kIterations - k);
+      }
       return true;
     }
     guess = f;

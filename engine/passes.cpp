@@ -208,9 +208,15 @@ bool DeeperOnTheRight(const Piece* l, int lp, int rp, Piece v) {
 
 }  // namespace
 
-bool TidyStep(WorkingState& /*st*/, Piece* s, const Piece* l) {
+bool TidyStep(WorkingState& st, Piece* s, const Piece* l) {
   // Tidying only deletes or moves pieces, so it never needs more room.
-  return TidySigns(s, l) || TidyProductMinus(s, l) || TidyBrackets(s, l);
+  if (TidySigns(s, l) || TidyProductMinus(s, l)) {
+    // Noted for the record of the line; the brackets that every rule and
+    // inversion leaves behind are removed too often to be worth a word.
+    if (st.recording) st.noteSigns = true;
+    return true;
+  }
+  return TidyBrackets(s, l);
 }
 
 bool OrderStep(WorkingState& st, Piece* s, const Piece* l, Piece x, Piece* w) {
@@ -385,6 +391,19 @@ bool InvertStep(WorkingState& st, Piece* s, const Piece* l, int pos, Piece* w) {
     edit.cutTo = ub + 1;
   }
   if (move == Move::kNone) return m != kind::kOperand;
+  // What leaves the side, for the record of the line: the operator in front of
+  // the operand (a first term or factor has an implicit + or *), or the power
+  // or function taken off.
+  switch (move) {
+    case Move::kTerm: NoteStep(st, atStart ? '+' : before); break;
+    case Move::kNegation: NoteStep(st, '-'); break;
+    case Move::kPlus: NoteStep(st, '+'); break;
+    case Move::kNumerator: NoteStep(st, '/'); break;
+    case Move::kFactor: NoteStep(st, atStart ? '*' : before); break;
+    case Move::kExponent:
+    case Move::kBase: NoteStep(st, '^'); break;
+    default: NoteStep(st, s[ub]); break;
+  }
 
   const Piece* other = s + ob;
   const int otherLength = oe - ob;

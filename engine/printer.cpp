@@ -110,14 +110,11 @@ const NumberText& PartText(NumberText& cached, double v) {
   return cached;
 }
 
-}  // namespace
-
-bool PrintEquation(WorkingState& st, const Piece* s, const Piece* l, const ValueTables& t) {
-  // The cache is kept for the main tables only; the trial tables are never printed.
-  const bool cached = &t == &st.main;
+// The pieces of s as text, each slot's parts taken from `cache` (one pair per
+// slot) when there is one.
+void PutPieces(LineWriter& w, const Piece* s, const Piece* l, const ValueTables& t, NumberText (*cache)[2]) {
   NumberText scratchRe{};
   NumberText scratchIm{};
-  LineWriter w{st.out, {}, 0};
   for (int i = 0; s[i] != 0; ++i) {
     const Piece p = s[i];
     if (IsNumberSlot(p)) {
@@ -138,12 +135,12 @@ bool PrintEquation(WorkingState& st, const Piece* s, const Piece* l, const Value
       if (brackets) w.Put('(');
       // Only the parts that are printed are formatted.
       if (vr != 0.0) {
-        const NumberText& re = PartText(cached ? st.numberText[p - kFirstSlot][0] : scratchRe, vr);
+        const NumberText& re = PartText(cache != nullptr ? cache[p - kFirstSlot][0] : scratchRe, vr);
         w.Put(re.text, re.length);
       }
       if (vi > 0.0 && vr != 0.0) w.Put('+');
       if (vi != 0.0) {
-        const NumberText& im = PartText(cached ? st.numberText[p - kFirstSlot][1] : scratchIm, vi);
+        const NumberText& im = PartText(cache != nullptr ? cache[p - kFirstSlot][1] : scratchIm, vi);
         w.Put(im.text, im.length);
         w.Put("*sqr(-1)", 8);
       }
@@ -154,6 +151,20 @@ bool PrintEquation(WorkingState& st, const Piece* s, const Piece* l, const Value
       w.Put(static_cast<char>(p));
     }
   }
+}
+
+}  // namespace
+
+void AppendPieces(OutputText& out, const Piece* s, const Piece* l, const ValueTables& t) {
+  LineWriter w{out, {}, 0};
+  PutPieces(w, s, l, t, nullptr);
+  w.Flush();
+}
+
+bool PrintEquation(WorkingState& st, const Piece* s, const Piece* l, const ValueTables& t) {
+  // The cache is kept for the main tables only; the trial tables are never printed.
+  LineWriter w{st.out, {}, 0};
+  PutPieces(w, s, l, t, &t == &st.main ? st.numberText : nullptr);
   w.Put("\r\n", 2);
   w.Flush();
   // The counter stops at the limit, so every line from the 255th on is refused.

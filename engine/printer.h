@@ -12,6 +12,10 @@ namespace engine {
 // returns the length written before the terminator.
 int FormatReal(double v, char* text);
 
+// Appends the pieces of s (levels l, values t) to `out` as the printer writes
+// them, without a line end and without the number cache.
+void AppendPieces(OutputText& out, const Piece* s, const Piece* l, const ValueTables& t);
+
 // Appends the piece string s (levels l, values t) as one line to st.out. The
 // texts of the main tables' slots are kept in st.numberText and formatted
 // again only when a value changes. False when that line was the 255th of the

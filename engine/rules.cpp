@@ -466,4 +466,16 @@ const RuleTable& SimplificationTable() { return *BuildTable(0); }
 const RuleTable& ExpansionTable() { return *BuildTable(1); }
 const RuleTable& CompletionTable() { return *BuildTable(2); }
 
+const char* RuleText(TableId table, int number) {
+  switch (table) {
+    case TableId::kSimplification:
+      return number >= 1 && number <= kSimplificationRules ? kSimplification[number - 1] : nullptr;
+    case TableId::kExpansion:
+      return number >= 1 && number <= kExpansionRules ? kExpansion[number - 1] : nullptr;
+    case TableId::kCompletion:
+      return number >= 1 && number <= kCompletionRules ? kCompletion[number - 1] : nullptr;
+  }
+  return nullptr;
+}
+
 }  // namespace engine

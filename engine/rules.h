@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "engine/reasons.h"
 #include "engine/state.h"
 
 namespace engine {
@@ -51,5 +52,9 @@ struct RuleTable {
 const RuleTable& SimplificationTable();
 const RuleTable& ExpansionTable();
 const RuleTable& CompletionTable();
+
+// The text of rule `number` (counted from 1) of a table, as the solve uses
+// it; nullptr for a number outside the table.
+const char* RuleText(TableId table, int number);
 
 }  // namespace engine

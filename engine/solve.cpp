@@ -46,6 +46,30 @@ bool TooLong(WorkingState& st) {
   return st.overflow || PieceLength(st.Pieces()) > kMaxPieces;
 }
 
+// Prints the piece string as the next line. Notes whether the line is x = one
+// number (and keeps that number), and files the reason collected for it.
+bool PrintLine(WorkingState& st) {
+  const Piece* s = st.Pieces();
+  st.finalValue = s[0] == 'x' && s[1] == '=' && IsNumberSlot(s[2]) && s[3] == 0;
+  if (st.finalValue) {
+    st.finalRe = st.main.re[s[2] - kFirstSlot];
+    st.finalIm = st.main.im[s[2] - kFirstSlot];
+  }
+  if (st.recording) {
+    st.reasons[st.lineCount] = st.pending;
+    st.reasonCount = st.lineCount + 1;
+    st.pending = StepReason{};
+  }
+  return PrintEquation(st, s, st.Levels(), st.main);
+}
+
+// The reason of the line the current cycle is making.
+void Record(WorkingState& st, StepKind kind, Piece piece = 0) {
+  if (!st.recording) return;
+  st.pending.kind = kind;
+  st.pending.piece = piece;
+}
+
 int CountPiece(const Piece* s, Piece p) {
   int n = 0;
   for (; *s; ++s)
@@ -65,14 +89,17 @@ int Normalise(WorkingState& st, Piece letter, bool printFirst) {
     if (!ComputeLevels(s, l)) return Fail(st, Error::kTooDeep);
     if (printFirst) {
       printFirst = false;
-      if (!PrintEquation(st, s, l, st.main)) return Fail(st, Error::kTooManyLines);
+      if (!PrintLine(st)) return Fail(st, Error::kTooManyLines);
     }
+    st.noteSigns = false;
     while (TidyStep(st, s, l)) {
       if (st.overflow) return Fail(st, Error::kTooLong);
       if (!ComputeLevels(s, l)) return Fail(st, Error::kTooDeep);
     }
     if (st.overflow) return Fail(st, Error::kTooLong);
+    if (st.recording && st.noteSigns) st.pending.tidied = true;
     if (!OrderStep(st, s, l, letter, st.scratch) && !st.overflow) return 0;
+    if (st.recording) st.pending.ordered = true;
   }
 }
 
@@ -115,8 +142,17 @@ bool TryRuleTable(WorkingState& st, const RuleTable& table, Piece unknown, bool 
       if (limitLetters && rule.addsLetters) continue;
       for (int pos = lastAt[rule.anchor]; pos >= 0; pos = before[pos]) {
         if (ApplyRuleInto(st, s, l, pos, rule.Pattern(), rule.patternLength, rule.PatternLevels(),
-                          rule.replacement, unknown, st.scratch, st.Pattern()))
+                          rule.replacement, unknown, st.scratch, st.Pattern())) {
+          if (st.recording) {
+            st.pending.kind = StepKind::kRule;
+            st.pending.table = &table == &ExpansionTable()    ? TableId::kExpansion
+                               : &table == &CompletionTable() ? TableId::kCompletion
+                                                              : TableId::kSimplification;
+            st.pending.number = static_cast<unsigned char>(&rule - table.rules + 1);
+            st.pending.piece = unknown;
+          }
           return true;
+        }
         // A rewrite that found no room would have made the string too long;
         // count it as the change, so that the check that follows reports it.
         if (st.overflow) return true;
@@ -349,7 +385,11 @@ using Step = int (*)(WorkingState& st, Cycle& c);
 int Evaluation(WorkingState& st, Cycle& c) {
   const int result = EvaluateStep(st, st.Pieces(), st.Levels(), st.main);
   if (const Error e = EvaluationError(result); e != Error::kNone) return Fail(st, e);
-  if (result == kEvalChanged) c.change = Change::kOrdinary;
+  if (result == kEvalChanged) {
+    c.change = Change::kOrdinary;
+    Record(st, StepKind::kEvaluation, st.notePiece);
+    st.pending.evaluation = st.noteEvaluation;
+  }
   return 0;
 }
 
@@ -371,6 +411,7 @@ int SideSwap(WorkingState& st, Cycle& c) {
   for (int i = 0; i < c.equals; ++i)
     if (s[i] == 'x') return 0;
   SwapSides(st, c.equals);
+  Record(st, StepKind::kSwap);
   c.change = Change::kOrdinary;
   return 0;
 }
@@ -385,6 +426,7 @@ int SingleXInversion(WorkingState& st, Cycle& c) {
     const int m = LowestLevel(l, 0, c.equals);
     if (m < kind::kOperand) {
       InvertStep(st, s, l, InversionPosition(s, l, c.equals, m), st.scratch);
+      Record(st, StepKind::kInversion, st.notePiece);
       c.change = Change::kOrdinary;
     }
   }
@@ -412,14 +454,18 @@ int LetterStep(WorkingState& st, Cycle& c) {
 }
 
 int Divisor(WorkingState& st, Cycle& c) {
-  if (c.xCount >= 2 && c.In(Mode::kDivisorStep) && c.Unchanged() && DivisorStep(st, c.equals, c.length))
+  if (c.xCount >= 2 && c.In(Mode::kDivisorStep) && c.Unchanged() && DivisorStep(st, c.equals, c.length)) {
+    Record(st, StepKind::kDivisor);
     c.change = Change::kDivisorStep;
+  }
   return 0;
 }
 
 int Function(WorkingState& st, Cycle& c) {
-  if (c.xCount >= 2 && c.In(Mode::kFunctionStep) && c.Unchanged() && FunctionStep(st, c.equals, c.length))
+  if (c.xCount >= 2 && c.In(Mode::kFunctionStep) && c.Unchanged() && FunctionStep(st, c.equals, c.length)) {
+    Record(st, StepKind::kFunction, st.notePiece);
     c.change = Change::kFunctionStep;
+  }
   return 0;
 }
 
@@ -432,15 +478,17 @@ int Expansion(WorkingState& st, Cycle& c) {
 // In mode all, an expansion that applied has changed the equation, so the
 // operand step passes; there is no other reason to pass in that mode.
 int Operand(WorkingState& st, Cycle& c) {
-  if (c.In(Mode::kOperandStep) && c.Unchanged() && OperandStep(st, c.equals, c.length))
+  if (c.In(Mode::kOperandStep) && c.Unchanged() && OperandStep(st, c.equals, c.length)) {
+    Record(st, StepKind::kOperand, st.notePiece);
     c.change = Change::kOperandStep;
+  }
   return 0;
 }
 
 int Numeric(WorkingState& st, Cycle& c) {
   if (c.xCount >= 2 && c.In(Mode::kNumericStep) && c.Unchanged() && !HasOtherLetter(st.Pieces()) &&
       NumericStep(st))
-    c.change = Change::kNumericStep;
+    c.change = Change::kNumericStep;  // the step files its own reason, with its iteration
   return 0;
 }
 
@@ -450,7 +498,7 @@ int Numeric(WorkingState& st, Cycle& c) {
 int EndOfCycle(WorkingState& st, Cycle& c) {
   if (!c.Unchanged()) {
     if (int e = Normalise(st, 'x', false)) return e;
-    if (!PrintEquation(st, st.Pieces(), st.Levels(), st.main)) return Fail(st, Error::kTooManyLines);
+    if (!PrintLine(st)) return Fail(st, Error::kTooManyLines);
   } else if (st.overflow) {
     return Fail(st, Error::kTooLong);
   }
@@ -516,16 +564,22 @@ void SaveState(WorkingState& st, const Cycle& c) {
 }
 
 // Appends the lines printed since the saved state again and again, counting
-// them as the printer does, up to the 255th line and its error.
+// them as the printer does, up to the 255th line and its error. A line copied
+// gets the reason of the line it copies.
 int RepeatToLineLimit(WorkingState& st) {
   const std::size_t from = st.mark.outLength;
   const std::size_t to = st.out.length;
   const char* text = st.out.text;
   for (;;) {
+    int copied = st.mark.lineCount;
     for (std::size_t start = from; start < to;) {
       std::size_t end = start;
       while (end < to && text[end] != '\n') ++end;
       if (end < to) ++end;
+      if (st.recording) {
+        st.reasons[st.lineCount] = st.reasons[copied++];
+        st.reasonCount = st.lineCount + 1;
+      }
       AppendOutput(st.out, text + start, end - start);
       if (st.lineCount < kMaxLines) ++st.lineCount;
       if (st.lineCount >= kMaxLines) return Fail(st, Error::kTooManyLines);

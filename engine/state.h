@@ -10,6 +10,7 @@
 
 #include "engine/limits.h"
 #include "engine/pieces.h"
+#include "engine/reasons.h"
 
 namespace engine {
 
@@ -81,12 +82,38 @@ struct WorkingState {
   const char (*messages)[kMessageRoom];  // the owning engine's message table
   OutputText out;
 
+  // Whether the last printed line read x = one number, and that number at the
+  // precision of the value store (the line shows six digits of it).
+  bool finalValue;
+  double finalRe;
+  double finalIm;
+
+  // Reasons of the printed lines, filed only while `recording` is set: one
+  // record per line, the message that ends a solve included. `pending`
+  // collects the reason of the line the current cycle is making; the notes are
+  // left by the last inversion or evaluation and by the tidy pass.
+  bool recording;
+  int reasonCount;
+  StepReason pending;
+  Piece notePiece;
+  Evaluation noteEvaluation;
+  bool noteSigns;  // the tidy pass changed a sign
+  StepReason reasons[kMaxLines + 1];
+
   Piece* Pieces() { return pieceBuf + 1; }
   const Piece* Pieces() const { return pieceBuf + 1; }
   Piece* Levels() { return levelBuf + 1; }
   Piece* Pattern() { return patternBuf + 1; }
   Piece* PatternLevels() { return patternLevelBuf + 1; }
 };
+
+// Leaves the detail of an inversion (the operator or function moved) or of an
+// evaluation for the record of the line; nothing when nobody records.
+inline void NoteStep(WorkingState& st, Piece piece, Evaluation evaluation = Evaluation::kNone) {
+  if (!st.recording) return;
+  st.notePiece = piece;
+  st.noteEvaluation = evaluation;
+}
 
 // Inserts the first n pieces of src at dest, or the whole of src when n is 0;
 // the text from dest to its terminator moves right. `last` is the last byte the

@@ -2,6 +2,7 @@
 // Checks a value of x against an equation: both sides evaluated with the engine's arithmetic.
 #include "engine/verify.h"
 
+#include <cmath>
 #include <cstring>
 #include <system_error>
 
@@ -94,11 +95,12 @@ bool FinalValue(const char* output, Complex& x) {
 }
 
 Residual EvaluateResidual(WorkingState& st, const char* equation, Complex x) {
-  Residual result{ResidualStatus::kNotChecked, {0.0, 0.0}};
+  Residual result{ResidualStatus::kNotChecked, {0.0, 0.0}, {0.0, 0.0}, {0.0, 0.0}, 0.0};
   // Messages go nowhere: the check reports through its status alone.
   st.out = OutputText{};
   st.messages = nullptr;
   st.overflow = false;
+  st.recording = false;
   st.lineCount = 0;
   WriteConstantSlots(st.main);
   if (CheckSyntax(st, equation) != 0 || !Tokenise(st)) return result;
@@ -118,6 +120,11 @@ Residual EvaluateResidual(WorkingState& st, const char* equation, Complex x) {
   // Every change of the evaluation shortens the string or removes a sign, so
   // the bound is never reached by a sound step; it only rules out a hang.
   for (int pass = 0; pass < 4 * kPieceRoom; ++pass) {
+    for (int i = 0; s[i] != 0; ++i) {
+      if (!IsNumberSlot(s[i])) continue;
+      const double m = std::hypot(st.main.re[s[i] - kFirstSlot], st.main.im[s[i] - kFirstSlot]);
+      if (m > result.size) result.size = m;
+    }
     if (!ComputeLevels(s, l)) return result;
     if (TidyStep(st, s, l)) continue;
     const int code = EvaluateStep(st, s, l, st.main);
@@ -133,11 +140,41 @@ Residual EvaluateResidual(WorkingState& st, const char* equation, Complex x) {
     // A plain difference: the flushing addition would turn every residual
     // below the engine's tolerance into an exact zero and hide its size.
     result.value = {st.main.re[left] - st.main.re[right], st.main.im[left] - st.main.im[right]};
+    result.left = {st.main.re[left], st.main.im[left]};
+    result.right = {st.main.re[right], st.main.im[right]};
     result.status = ResidualStatus::kEvaluated;
     return result;
   }
   result.status = ResidualStatus::kSymbolic;
   return result;
+}
+
+// Both sides are computed with the engine's own arithmetic, which is good to
+// about seven significant digits relative to the numbers it combines:
+// NearlyEqual accepts a relative difference below 1e-7, the complex operations
+// flush a cancellation at that bound of their operands, and the numeric step
+// accepts a value of x once it reproduces itself to that precision. So the
+// size that counts is that of the numbers the sides are made of, the largest
+// met while folding them (x, the equation's numbers, every intermediate
+// result), not of the folded sides alone: x^5-x-1=0 has a right side of 0 and
+// a left side that is all rounding, yet 1.1673 solves it. An x that is off by
+// the engine's precision moves each side by its slope times that error, which
+// a steep side (a high power, an exponential) makes a few hundred times
+// larger; the bound, 1e-4 of that size, leaves a thousand times the engine's
+// precision. The values a solve can end on without solving the equation miss
+// by about the size of the sides themselves (x=cos(x) ends with numbers of
+// about 3 and sides 6.15 apart). Being relative, the bound gives an equation
+// scaled by any factor the same answer; sides that are both exactly zero agree.
+bool SidesAgree(double size, double difference) {
+  constexpr double kRelativeTolerance = 1e-4;
+  return difference <= kRelativeTolerance * size;
+}
+
+SolutionCheck CheckSolution(WorkingState& st, const char* equation, Complex x) {
+  const Residual r = EvaluateResidual(st, equation, x);
+  if (r.status != ResidualStatus::kEvaluated) return {CheckVerdict::kNothingToCheck, {0.0, 0.0}};
+  const bool holds = SidesAgree(r.size, std::hypot(r.value.re, r.value.im));
+  return {holds ? CheckVerdict::kHolds : CheckVerdict::kFails, r.value};
 }
 
 }  // namespace engine

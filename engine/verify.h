@@ -16,7 +16,10 @@ enum class ResidualStatus {
 
 struct Residual {
   ResidualStatus status;
-  Complex value;
+  Complex value;  // left minus right
+  Complex left;   // the two sides, each folded to one number
+  Complex right;
+  double size;    // the largest modulus of any number met while folding them
 };
 
 // Reads the value of x from the last line of an engine output when that line
@@ -28,5 +31,26 @@ bool FinalValue(const char* output, Complex& x);
 // sides with the evaluation step alone, in st, which it overwrites. Appends
 // nothing anywhere and allocates nothing.
 Residual EvaluateResidual(WorkingState& st, const char* equation, Complex x);
+
+// Whether the value a solve ended on satisfies the equation it was found for.
+enum class CheckVerdict {
+  kNothingToCheck,  // no final value, or a side that does not fold to a number there
+  kHolds,
+  kFails,
+};
+
+struct SolutionCheck {
+  CheckVerdict verdict;
+  Complex residual;  // left minus right at x, when both sides folded
+};
+
+// Puts x, at full precision, back into `equation` (blanks removed) and
+// compares both sides within the tolerance explained at its definition. Uses
+// st as EvaluateResidual does.
+SolutionCheck CheckSolution(WorkingState& st, const char* equation, Complex x);
+
+// Whether two sides agree whose numbers were at most `size` in modulus and
+// whose difference is `difference` in modulus.
+bool SidesAgree(double size, double difference);
 
 }  // namespace engine

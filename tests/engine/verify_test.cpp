@@ -82,5 +82,56 @@ INSTANTIATE_TEST_SUITE_P(
         ResidualCase{"1/x=2", {0, 0}, ResidualStatus::kUndefined, 0},
         ResidualCase{"2x=4", {2, 0}, ResidualStatus::kNotChecked, 0}));
 
+// The value each solve ends on, put back into its equation at full precision.
+struct CheckCase {
+  const char* equation;
+  CheckVerdict verdict;
+  double residual;  // modulus of left minus right, when the check fails
+};
+
+TEST(CheckSolution, TellsSolutionsFromValuesThatOnlyEndTheSolve) {
+  const CheckCase cases[] = {
+      {"2*x=4", CheckVerdict::kHolds, 0},
+      {"x^2-5*x+6=0", CheckVerdict::kHolds, 0},
+      {"x=sin(x)+1", CheckVerdict::kHolds, 0},
+      {"sin(x)=2", CheckVerdict::kHolds, 0},
+      // Both sides fold to about 0: the numbers that make them up set the scale.
+      {"x^5-x-1=0", CheckVerdict::kHolds, 0},
+      {"x^3-3*x+1=0", CheckVerdict::kHolds, 0},
+      {"exp(x)=3*x+2", CheckVerdict::kHolds, 0},
+      // The procedure ends on these without solving them.
+      {"x=cos(x)", CheckVerdict::kFails, 6.1509},
+      {"cos(x)=x/3", CheckVerdict::kFails, 1.95873},
+      {"sqr(x)=-2", CheckVerdict::kFails, 4},
+      {"log(x)=-x", CheckVerdict::kFails, 6.28319},
+      // Nothing to check: no value, or a value whose equation keeps a letter.
+      {"a*x=b", CheckVerdict::kNothingToCheck, 0},
+      {"x+a-a=2", CheckVerdict::kNothingToCheck, 0},
+      {"x=1/0", CheckVerdict::kNothingToCheck, 0},
+  };
+  auto engine = std::make_unique<CEquationEngine>();
+  auto output = std::make_unique<char[]>(kOutputRoom);
+  auto st = std::make_unique<WorkingState>();
+  for (const CheckCase& c : cases) {
+    output[0] = 0;
+    engine->Solve(c.equation, output.get(), kOutputRoom);
+    Complex x{};
+    SolutionCheck check{CheckVerdict::kNothingToCheck, {0, 0}};
+    if (engine->FinalValue(x)) check = CheckSolution(*st, c.equation, x);
+    EXPECT_EQ(check.verdict, c.verdict) << c.equation;
+    if (c.verdict == CheckVerdict::kFails)
+      EXPECT_NEAR(std::hypot(check.residual.re, check.residual.im), c.residual, 1e-4) << c.equation;
+  }
+}
+
+TEST(CheckSolution, TheBoundIsRelativeToTheSize) {
+  EXPECT_TRUE(SidesAgree(0.0, 0.0));
+  EXPECT_TRUE(SidesAgree(3.0, 2.9e-4));
+  EXPECT_FALSE(SidesAgree(3.0, 3.1e-4));
+  EXPECT_TRUE(SidesAgree(3e12, 2.9e8));
+  EXPECT_FALSE(SidesAgree(3e-12, 3.1e-16));
+  EXPECT_FALSE(SidesAgree(0.0, 1e-300));
+}
+
 }  // namespace
 }  // namespace engine

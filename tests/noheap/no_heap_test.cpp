@@ -53,16 +53,21 @@ TEST(NoHeap, SolveAllocatesNothing) {
       "2*x+3=7", "x^2-5*x+6=0", "a*x^2+b*x+c=0", "x=sin(x)+1", "x=exp(x)+1", "x=sin(x)*2",
       "(" + longSum + ")*x^2+x=1", "x=1/0", "2x=4", "0.125^x+12*x=-5"};
 
-  const long before = g_allocations.load();
-  int solved = 0;
-  for (const std::string& e : equations) {
-    output[0] = 0;
-    eng->Solve(e.c_str(), output.get(), kOutputRoom);
-    solved += output[0] != 0;
+  // Once as the window solves, once recording the reason of every line.
+  for (const bool recording : {false, true}) {
+    eng->SetRecording(recording);
+    const long before = g_allocations.load();
+    int solved = 0;
+    for (const std::string& e : equations) {
+      output[0] = 0;
+      eng->Solve(e.c_str(), output.get(), kOutputRoom);
+      solved += output[0] != 0;
+    }
+    const long during = g_allocations.load() - before;
+    EXPECT_EQ(solved, 10) << "every solve writes output";
+    EXPECT_EQ(during, 0) << "operator new was called " << during << " times during the solves"
+                         << (recording ? " with recording on" : "");
   }
-  const long during = g_allocations.load() - before;
-  EXPECT_EQ(solved, 10) << "every solve writes output";
-  EXPECT_EQ(during, 0) << "operator new was called " << during << " times during the solves";
 
   // The counter itself works: an allocation outside the engine is seen.
   const long probeBefore = g_allocations.load();
