@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "engine/printer.h"
+
 namespace engine {
 
 void RemoveBlanks(char* text) {
@@ -107,13 +109,55 @@ int SolveField(CEquationEngine& engine, const char* field, SolutionBuffers& buff
   buffers.equation[n] = 0;
   buffers.output[0] = 0;
   RemoveBlanks(buffers.equation);
-  return engine.Solve(buffers.equation, buffers.output, sizeof buffers.output);
+  const int code = engine.Solve(buffers.equation, buffers.output, sizeof buffers.output);
+  CheckSolved(engine, buffers);
+  return code;
 }
 
-std::size_t FormatBlock(const char* format, const char* equation, SolutionBuffers& buffers) {
+void CheckSolved(const CEquationEngine& engine, SolutionBuffers& buffers) {
+  buffers.check = {CheckVerdict::kNothingToCheck, {0.0, 0.0}};
+  buffers.value = {0.0, 0.0};
+  if (engine.FinalValue(buffers.value))
+    buffers.check = CheckSolution(buffers.checkState, buffers.equation, buffers.value);
+}
+
+std::size_t FormatValue(Complex value, char* dest, std::size_t capacity) {
+  if (dest == nullptr || capacity == 0) return 0;
+  // One number slot with nothing around it, printed by the printer itself.
+  ValueTables values{};
+  values.re[kFirstVariableSlot - kFirstSlot] = value.re;
+  values.im[kFirstVariableSlot - kFirstSlot] = value.im;
+  const Piece pieces[3] = {0, kFirstVariableSlot, 0};
+  const Piece levels[3] = {0, kind::kOperand, 0};
+  char numbers[2 * kNumberTextRoom];
+  OutputText out{dest, capacity, 0, false};
+  dest[0] = 0;
+  AppendPieces(out, pieces + 1, levels + 1, values, numbers);
+  return out.length;
+}
+
+std::size_t FormatCheckLine(const char* format, const SolutionCheck& check, Complex value, char* dest,
+                            std::size_t capacity) {
+  char x[2 * kNumberTextRoom + 16];
+  char residual[2 * kNumberTextRoom + 16];
+  FormatValue(value, x, sizeof x);
+  FormatValue(check.residual, residual, sizeof residual);
+  return FormatSolutionBlock(format != nullptr ? format : kDefaultCheckFormat, x, residual, dest, capacity);
+}
+
+std::size_t FormatBlock(const char* format, const char* equation, SolutionBuffers& buffers,
+                        const char* checkFormat) {
   FormatSolutionText(buffers.output, buffers.formatted, sizeof buffers.formatted, true, true);
-  return FormatSolutionBlock(format, equation, buffers.formatted, buffers.block,
-                             sizeof buffers.block);
+  std::size_t n = FormatSolutionBlock(format, equation, buffers.formatted, buffers.block, sizeof buffers.block);
+  if (buffers.check.verdict != CheckVerdict::kFails) return n;
+  // The engine's last line ends with its line end; the check line gets its own.
+  char line[1024];
+  FormatCheckLine(checkFormat, buffers.check, buffers.value, line, sizeof line);
+  Writer w{buffers.block, sizeof buffers.block, n};
+  if (n > 0 && buffers.block[n - 1] != '\n') w.Put("\r\n");
+  w.Put(line);
+  w.Put("\r\n");
+  return w.Finish();
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 
 #include "engine/engine.h"
 #include "engine/limits.h"
+#include "engine/verify.h"
 
 namespace engine {
 
@@ -18,6 +19,11 @@ inline constexpr int kSeparatorLength = 56;
 // The built-in format of a solution block: the equation, then the engine's lines.
 inline constexpr const char kDefaultSolutionFormat[] = "Solution of '%s'\r\n%s";
 
+// The built-in format of the line that follows a block whose final value does
+// not satisfy its equation: the value of x, then left minus right there.
+inline constexpr const char kDefaultCheckFormat[] =
+    "Check: x = %s does not satisfy the equation (left - right = %s).";
+
 // The buffers of one Solve run: the equation without blanks, the engine's lines
 // as it appended them, their spaced and arrow-marked copy, and the finished block.
 struct SolutionBuffers {
@@ -25,6 +31,12 @@ struct SolutionBuffers {
   char output[kOutputRoom];
   char formatted[kOutputRoom];
   char block[kOutputRoom];
+
+  // The check of the final value against the equation, and the state it
+  // folds both sides in.
+  SolutionCheck check;
+  Complex value;
+  WorkingState checkState;
 };
 
 // Removes in place every byte outside 33..127 (blanks, tabs, control bytes and
@@ -58,10 +70,28 @@ std::size_t FormatSolutionBlock(const char* format, const char* equation, const 
 // result code.
 int SolveField(CEquationEngine& engine, const char* field, SolutionBuffers& buffers);
 
+// Checks the final value of the engine's last solve, at full precision, against
+// `buffers.equation` into `buffers.check` and `buffers.value`; nothing to
+// check when the last line is not x = one number. SolveField calls it.
+void CheckSolved(const CEquationEngine& engine, SolutionBuffers& buffers);
+
+// Writes a complex value as the printer writes a number standing alone
+// ("2", "-0.5", "1-2*sqr(-1)"). Cut to the capacity; returns the length.
+std::size_t FormatValue(Complex value, char* dest, std::size_t capacity);
+
+// Writes the check line (without its line end) with `format` (null: the
+// built-in one): its first "%s" receives x, its second left minus right.
+std::size_t FormatCheckLine(const char* format, const SolutionCheck& check, Complex value, char* dest,
+                            std::size_t capacity);
+
 // Formats the block of a solved equation: the engine's lines in `buffers.output`
 // are spaced and arrow-marked into `buffers.formatted`, and `format` (a null
 // format means the built-in one) is filled with `equation` and that copy into
-// `buffers.block`. `buffers.output` is left as it is. Returns the block's length.
-std::size_t FormatBlock(const char* format, const char* equation, SolutionBuffers& buffers);
+// `buffers.block`. When `buffers.check` found that the final value does not
+// satisfy the equation, the check line (`checkFormat`, null for the built-in
+// one) follows on a line of its own. `buffers.output` is left as it is.
+// Returns the block's length.
+std::size_t FormatBlock(const char* format, const char* equation, SolutionBuffers& buffers,
+                        const char* checkFormat = nullptr);
 
 }  // namespace engine

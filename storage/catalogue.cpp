@@ -149,6 +149,11 @@ std::string LookupText(CIniFile& language, const char* key, const char* defaultT
   return language.GetString(key, defaultText);
 }
 
+std::string LookupFormat(CIniFile& language, const char* key, const char* defaultText) {
+  std::string text = LookupText(language, key, defaultText);
+  return SamePlaceholders(text, defaultText) ? text : std::string(defaultText);
+}
+
 bool SamePlaceholders(const std::string& text, const std::string& defaultText) {
   std::string mine, theirs;
   return Conversions(text, mine) && Conversions(defaultText, theirs) && mine == theirs;
@@ -185,6 +190,7 @@ void ApplyLanguageFile(CCatalogueTarget& target, const std::string& path, Langua
   };
   for (const CatalogueEntry& entry : kCatalogue) apply(entry);
   for (const CatalogueEntry& entry : kCatalogueExtras) apply(entry);
+  target.ApplyExtraTexts(language);
 }
 
 bool ReadLanguageList(const std::string& programFolder, LanguageList& list) {

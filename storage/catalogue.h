@@ -51,6 +51,11 @@ struct CatalogueEntry {
 
 inline constexpr std::size_t kCatalogueSize = 70;
 
+// The key of the line that follows a solution whose value of x does not satisfy
+// its equation (a format: the value, then left minus right). It is not one of
+// the table's entries; the window and the command line look it up themselves.
+inline constexpr char kCheckLineKey[] = "FrmMain.m_acMCheck";
+
 // The catalogue in the order it is applied.
 extern const std::array<CatalogueEntry, kCatalogueSize> kCatalogue;
 
@@ -94,6 +99,10 @@ class CCatalogueTarget {
   virtual void SetDialogString(DialogString which, const std::string& text) = 0;
   // Install the text in the engine's message slot (CEquationEngine::SetMessage).
   virtual void SetEngineMessage(int slot, const std::string& text) = 0;
+  // Texts outside the table above (the check line, the words of the step
+  // reasons): each target looks up those it uses, with LookupFormat or
+  // LookupText, after the table has been applied from the same file.
+  virtual void ApplyExtraTexts(CIniFile& /*language*/) {}
 };
 
 // What the language selection remembers between calls (dialog members).
@@ -105,6 +114,10 @@ struct LanguageState {
 
 // The store's value for the key, or the default when the key is missing or empty.
 std::string LookupText(CIniFile& language, const char* key, const char* defaultText);
+
+// The store's value for a format text, or the default when the key is missing
+// or empty or the value's placeholders differ from the default's.
+std::string LookupFormat(CIniFile& language, const char* key, const char* defaultText);
 
 // Whether a translated format text may stand in for its default: the same
 // conversions, written the same way, in the same order ("%%" is no conversion).

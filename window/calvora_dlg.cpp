@@ -501,7 +501,7 @@ void CCalvoraDlg::OnSolve() {
   if (m_CHKAutoClear->isChecked()) m_EDTOutput->ClearText();
   // The result code is not shown: an error arrives as the engine's message in its lines.
   engine::SolveField(m_Engine, field.c_str(), *m_pSolution);
-  engine::FormatBlock(m_acMSolution.c_str(), m_pSolution->equation, *m_pSolution);
+  engine::FormatBlock(m_acMSolution.c_str(), m_pSolution->equation, *m_pSolution, m_acMCheck.c_str());
   std::string piece;
   piece.reserve(4 + engine::kSeparatorLength + std::strlen(m_pSolution->block));
   piece += "\r\n";
@@ -672,6 +672,10 @@ void CCalvoraDlg::SetDialogString(storage::DialogString which, const std::string
 
 void CCalvoraDlg::SetEngineMessage(int slot, const std::string& text) {
   m_Engine.SetMessage(slot, text.c_str());
+}
+
+void CCalvoraDlg::ApplyExtraTexts(storage::CIniFile& language) {
+  m_acMCheck = storage::LookupFormat(language, storage::kCheckLineKey, engine::kDefaultCheckFormat);
 }
 
 }  // namespace window

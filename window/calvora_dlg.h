@@ -158,6 +158,7 @@ class CCalvoraDlg : public QDialog, public storage::CCatalogueTarget {
   void SetTooltip(int control, const std::string& text) override;
   void SetDialogString(storage::DialogString which, const std::string& text) override;
   void SetEngineMessage(int slot, const std::string& text) override;
+  void ApplyExtraTexts(storage::CIniFile& language) override;
 
   // --- Equation files, the recent-file list, the settings file (their own source file).
   virtual void LoadSettings();
@@ -238,6 +239,8 @@ class CCalvoraDlg : public QDialog, public storage::CCatalogueTarget {
   std::string m_acMReadError;
   std::string m_acMWriteError;
   std::string m_acMBtnOk;
+  // The check line under a value of x that does not satisfy its equation.
+  std::string m_acMCheck = engine::kDefaultCheckFormat;
 
   QIcon m_hIcon;
   const std::vector<Accelerator>* m_hAccel = nullptr;

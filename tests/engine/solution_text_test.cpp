@@ -136,5 +136,46 @@ TEST(FormatBlock, FillsTheBlockAndLeavesTheEngineLines) {
   EXPECT_EQ(std::string(buffers.block), std::string("other|") + buffers.formatted);
 }
 
+// The check line follows the block of a value that does not satisfy its
+// equation, in the format given; a solution, an error and a symbolic answer
+// get none.
+TEST(FormatBlock, AppendsTheCheckLineUnderAValueThatFails) {
+  static SolutionBuffers buffers;
+  CEquationEngine eng;
+  ASSERT_EQ(SolveField(eng, "x=cos(x)", buffers), 0);
+  EXPECT_EQ(buffers.check.verdict, CheckVerdict::kFails);
+  FormatBlock(nullptr, buffers.equation, buffers);
+  const std::string block = buffers.block;
+  const std::string line =
+      "\r\n<=> x = 2.48689 - 1.80936 * sqr( - 1)\r\nCheck: x = 2.48689-1.80936*sqr(-1) does not satisfy the "
+      "equation (left - right = 4.97377-3.61872*sqr(-1)).\r\n";
+  ASSERT_GT(block.size(), line.size());
+  EXPECT_EQ(block.substr(block.size() - line.size()), line);
+  EXPECT_EQ(std::string(buffers.output).find("Check"), std::string::npos) << "the engine's lines stay";
+
+  FormatBlock(nullptr, buffers.equation, buffers, "[%s|%s|%s %d]");
+  EXPECT_EQ(std::string(buffers.block).substr(block.size() - line.size()),
+            "\r\n<=> x = 2.48689 - 1.80936 * sqr( - 1)\r\n[2.48689-1.80936*sqr(-1)|4.97377-3.61872*sqr(-1)| %d]\r\n");
+
+  for (const char* equation : {"2*x=4", "x=1/0", "a*x=b", "x=sin(x)*2"}) {
+    SolveField(eng, equation, buffers);
+    EXPECT_NE(buffers.check.verdict, CheckVerdict::kFails) << equation;
+    FormatBlock(nullptr, buffers.equation, buffers);
+    EXPECT_EQ(std::string(buffers.block).find("Check"), std::string::npos) << equation;
+  }
+}
+
+TEST(FormatValue, WritesANumberAsThePrinterDoes) {
+  const std::pair<Complex, const char*> rows[] = {
+      {{2, 0}, "2"},      {{-0.5, 0}, "-0.5"},     {{0, 0}, "0"},         {{0, -2}, "-2*sqr(-1)"},
+      {{1, -2}, "1-2*sqr(-1)"}, {{1, 2}, "1+2*sqr(-1)"}, {{1e-7, 0}, "1e-7"},
+  };
+  for (const auto& [value, text] : rows) {
+    char out[64];
+    FormatValue(value, out, sizeof out);
+    EXPECT_STREQ(out, text);
+  }
+}
+
 }  // namespace
 }  // namespace engine

@@ -119,8 +119,9 @@ TEST(CheckSolution, TellsSolutionsFromValuesThatOnlyEndTheSolve) {
     SolutionCheck check{CheckVerdict::kNothingToCheck, {0, 0}};
     if (engine->FinalValue(x)) check = CheckSolution(*st, c.equation, x);
     EXPECT_EQ(check.verdict, c.verdict) << c.equation;
-    if (c.verdict == CheckVerdict::kFails)
+    if (c.verdict == CheckVerdict::kFails) {
       EXPECT_NEAR(std::hypot(check.residual.re, check.residual.im), c.residual, 1e-4) << c.equation;
+    }
   }
 }
 

@@ -2,6 +2,7 @@
 // The text catalogue on the live window: all 70 targets, switching languages, encodings and hints.
 #include <QAction>
 #include <QFile>
+#include <QLineEdit>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -32,6 +33,10 @@ void WriteList(DialogFixture& f, const std::string& defaultLanguage) {
   f.Write("Languages.ini", "DefautltLanguage=\"" + defaultLanguage +
                                "\"\r\nLanguageName=\"Alpha\"\r\nLanguageFile=\"alpha.ini\"\r\n"
                                "LanguageName=\"Beta\"\r\nLanguageFile=\"beta.ini\"\r\n");
+}
+
+bool EndsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
 }  // namespace
@@ -100,6 +105,26 @@ class CatalogueTest : public QObject {
     QVERIFY(d.m_EDTOutput->toPlainText().contains(QStringLiteral("L\u00f6sung von")));
   }
 
+  // The check line's text is not one of the table's entries; a language file
+  // replaces it like any format, and a text with other placeholders is refused.
+  void theCheckLineTakesTheLanguagesText() {
+    DialogFixture f;
+    f.Write("Languages.ini", "LanguageName=\"A\"\r\nLanguageFile=\"a.ini\"\r\nLanguageName=\"B\"\r\nLanguageFile=\"b.ini\"\r\n");
+    f.Write("a.ini", "FrmMain.m_acMCheck=\"Probe %s: %s\"\r\n");
+    f.Write("b.ini", "FrmMain.m_acMCheck=\"Probe %d\"\r\n");
+    CCalvoraDlg& d = f.Start();
+    d.SelectLanguage("A");
+    d.m_EDTEquation->setText(QStringLiteral("sqr(x)=-2"));
+    d.OnCommand(IDC_SOLVE);
+    const std::string shown = d.m_EDTOutput->Text();
+    QVERIFY2(EndsWith(shown, "\nProbe 4: 4\r\n"), shown.c_str());
+    d.SelectLanguage("B");
+    d.OnCommand(IDC_SOLVE);
+    const std::string fallback = d.m_EDTOutput->Text();
+    QVERIFY2(EndsWith(fallback, "\nCheck: x = 4 does not satisfy the equation (left - right = 4).\r\n"),
+             fallback.c_str());
+  }
+
   void theShippedGermanFileApplies() {
     DialogFixture f;
     for (const char* name : {"Languages.ini", "Deutsch.ini", "English.ini"}) {
@@ -112,6 +137,11 @@ class CatalogueTest : public QObject {
     QCOMPARE(d.m_acLanguageName, std::string("Deutsch"));
     QCOMPARE(d.MenuBar()->actions().at(0)->text(), QStringLiteral("Datei"));
     QCOMPARE(d.FindMenuItem(ID_OPEN_EQUATION)->text(), QStringLiteral("Gleichung \u00f6" "ffnen"));
+    d.m_EDTEquation->setText(QStringLiteral("sqr(x)=-2"));
+    d.OnCommand(IDC_SOLVE);
+    const std::string shown = d.m_EDTOutput->Text();
+    QVERIFY2(EndsWith(shown, "\nProbe: x = 4 erf\xc3\xbcllt die Gleichung nicht (links - rechts = 4).\r\n"),
+             shown.c_str());
     d.SelectLanguage("English");
     QCOMPARE(d.MenuBar()->actions().at(0)->text(), QStringLiteral("File"));
   }

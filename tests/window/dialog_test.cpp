@@ -199,6 +199,27 @@ class DialogTest : public QObject {
     QCOMPARE(d.m_EDTOutput->Text(), ExpectedPiece(echo.toStdString()));
   }
 
+  // A value the solve ends on without solving the equation is followed by the
+  // check line; a solution is not.
+  void solveChecksTheFinalValue() {
+    DialogFixture f;
+    CCalvoraDlg& d = f.Start();
+    d.m_EDTEquation->setText(QStringLiteral("x=cos(x)"));
+    d.OnCommand(IDC_SOLVE);
+    const std::string pane = d.m_EDTOutput->Text();
+    const std::string check =
+        "\r\n<=> x = 2.48689 - 1.80936 * sqr( - 1)\r\nCheck: x = 2.48689-1.80936*sqr(-1) does not satisfy "
+        "the equation (left - right = 4.97377-3.61872*sqr(-1)).\r\n";
+    QVERIFY2(pane.size() > check.size() && pane.compare(pane.size() - check.size(), check.size(), check) == 0,
+             pane.c_str());
+    QCOMPARE(pane, ExpectedPiece("x=cos(x)"));
+
+    d.m_EDTEquation->setText(QStringLiteral("2*x=4"));
+    d.OnCommand(IDC_SOLVE);
+    QCOMPARE(d.m_EDTOutput->Text(), ExpectedPiece("2*x=4"));
+    QVERIFY(d.m_EDTOutput->Text().find("Check:") == std::string::npos);
+  }
+
   void enterInTheEquationFieldSolves() {
     DialogFixture f;
     CCalvoraDlg& d = f.Start();
