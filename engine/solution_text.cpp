@@ -110,15 +110,15 @@ int SolveField(CEquationEngine& engine, const char* field, SolutionBuffers& buff
   buffers.output[0] = 0;
   RemoveBlanks(buffers.equation);
   const int code = engine.Solve(buffers.equation, buffers.output, sizeof buffers.output);
-  CheckSolved(engine, buffers);
+  CheckSolved(engine, buffers.equation, buffers);
   return code;
 }
 
-void CheckSolved(const CEquationEngine& engine, SolutionBuffers& buffers) {
+void CheckSolved(const CEquationEngine& engine, const char* equation, SolutionBuffers& buffers) {
   buffers.check = {CheckVerdict::kNothingToCheck, {0.0, 0.0}};
   buffers.value = {0.0, 0.0};
-  if (engine.FinalValue(buffers.value))
-    buffers.check = CheckSolution(buffers.checkState, buffers.equation, buffers.value);
+  if (equation != nullptr && engine.FinalValue(buffers.value))
+    buffers.check = CheckSolution(buffers.checkState, equation, buffers.value);
 }
 
 std::size_t FormatValue(Complex value, char* dest, std::size_t capacity) {

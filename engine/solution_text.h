@@ -71,9 +71,10 @@ std::size_t FormatSolutionBlock(const char* format, const char* equation, const 
 int SolveField(CEquationEngine& engine, const char* field, SolutionBuffers& buffers);
 
 // Checks the final value of the engine's last solve, at full precision, against
-// `buffers.equation` into `buffers.check` and `buffers.value`; nothing to
-// check when the last line is not x = one number. SolveField calls it.
-void CheckSolved(const CEquationEngine& engine, SolutionBuffers& buffers);
+// `equation` (the text it solved) into `buffers.check` and `buffers.value`;
+// nothing to check when the last line is not x = one number. SolveField calls
+// it with its own equation.
+void CheckSolved(const CEquationEngine& engine, const char* equation, SolutionBuffers& buffers);
 
 // Writes a complex value as the printer writes a number standing alone
 // ("2", "-0.5", "1-2*sqr(-1)"). Cut to the capacity; returns the length.
