@@ -15,11 +15,11 @@ enum class ResidualStatus {
 };
 
 struct Residual {
-  ResidualStatus status;
-  Complex value;  // left minus right
-  Complex left;   // the two sides, each folded to one number
-  Complex right;
-  double size;    // the largest modulus of any number met while folding them
+  ResidualStatus status = ResidualStatus::kNotChecked;
+  Complex value{};  // left minus right
+  Complex left{};   // the two sides, each folded to one number
+  Complex right{};
+  double size = 0;  // the largest modulus of any number met while folding them
 };
 
 // Reads the value of x from the last line of an engine output when that line
