@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 
@@ -31,9 +32,26 @@ class CEngineTexts : public CCatalogueTarget {
     if (m_Install) m_Install(slot, text);
   }
 
+  // Asks for a text outside the catalogue's table as well: a format with its
+  // key and English default, looked up whenever a language is applied (a
+  // translation with other placeholders keeps the default).
+  void WantText(const std::string& key, const std::string& defaultText) {
+    m_Extra[key] = {defaultText, defaultText};
+  }
+  // The current text of a key asked for with WantText; empty for any other.
+  const std::string& Text(const std::string& key) const {
+    static const std::string kNone;
+    const auto it = m_Extra.find(key);
+    return it != m_Extra.end() ? it->second.second : kNone;
+  }
+  void ApplyExtraTexts(CIniFile& language) override {
+    for (auto& [key, text] : m_Extra) text.second = LookupFormat(language, key.c_str(), text.first.c_str());
+  }
+
  private:
   std::function<void(int, const std::string&)> m_Install;
   std::string m_Solution = CatalogueDefault("FrmMain.m_acMSolution");
+  std::map<std::string, std::pair<std::string, std::string>> m_Extra;  // key: default, current
 };
 
 }  // namespace storage

@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/explain.h"
+#include "engine/solution_text.h"
 #include "storage/catalogue.h"
+#include "storage/engine_texts.h"
 #include "storage/inifile.h"
 #include "tests/storage/recording_target.h"
 
@@ -97,6 +101,32 @@ TEST(ShippedLanguages, EachServesTheLocaleOfItsLanguage) {
   EXPECT_EQ(storage::LanguageForLocale(kData, "de_AT"), "Deutsch");
   EXPECT_EQ(storage::LanguageForLocale(kData, "en_GB.UTF-8"), "English");
   EXPECT_EQ(storage::LanguageForLocale(kData, "fr_FR.UTF-8"), "");
+}
+
+// The texts outside the table: the check line and the words of the step
+// reasons. English restates each default; German translates each, keeping its
+// placeholders, and reaches a program without a window.
+TEST(ShippedLanguages, BothLanguagesGiveTheTextsOutsideTheTable) {
+  std::vector<std::pair<std::string, std::string>> keys = {{storage::kCheckLineKey, engine::kDefaultCheckFormat}};
+  for (const engine::ReasonTextEntry& e : engine::kReasonTexts) keys.emplace_back(e.key, e.defaultText);
+  storage::CIniFile english;
+  storage::CIniFile german;
+  ASSERT_TRUE(english.Load(kData + "English.ini"));
+  ASSERT_TRUE(german.Load(kData + "Deutsch.ini"));
+
+  storage::CEngineTexts texts(nullptr);
+  for (const auto& [key, text] : keys) texts.WantText(key, text);
+  storage::LanguageState state;
+  storage::SelectLanguage(texts, kData, "Deutsch", state);
+  for (const auto& [key, text] : keys) {
+    EXPECT_EQ(english.GetString(key.c_str(), ""), text) << key;
+    const std::string translated = german.GetString(key.c_str(), "");
+    EXPECT_FALSE(translated.empty()) << key;
+    EXPECT_NE(translated, text) << key;
+    EXPECT_TRUE(storage::SamePlaceholders(translated, text)) << key;
+    EXPECT_EQ(texts.Text(key), translated) << key;
+  }
+  EXPECT_EQ(texts.Text("FrmMain.NoSuchKey"), "");
 }
 
 }  // namespace
