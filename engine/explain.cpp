@@ -8,6 +8,7 @@
 #include "engine/messages.h"
 #include "engine/printer.h"
 #include "engine/rules.h"
+#include "engine/text_writer.h"
 #include "engine/state.h"
 #include "engine/values.h"
 
@@ -43,29 +44,11 @@ const ReasonTextEntry kReasonTexts[kReasonTextCount] = {
 
 namespace {
 
-// Appends to a fixed buffer, keeping the terminator in bounds.
-struct Writer {
-  char* dest;
-  std::size_t capacity;  // terminator included
-  std::size_t length = 0;
-
-  void Put(char c) {
-    if (length + 1 < capacity) dest[length++] = c;
-  }
-  void Put(const char* s) {
-    while (s != nullptr && *s != 0) Put(*s++);
-  }
-  std::size_t Finish() {
-    if (capacity > 0) dest[length] = 0;
-    return length;
-  }
-};
-
 // Writes `format` with each conversion (%s, %d, %c: one letter after the '%')
 // replaced by the next of the ready-made argument texts; "%%" gives one '%'.
 // A conversion beyond the arguments gives nothing, so no text can make this
 // read past them.
-void Fill(Writer& w, const char* format, const char* const* args, int count) {
+void Fill(TextWriter& w, const char* format, const char* const* args, int count) {
   int used = 0;
   for (const char* p = format; *p != 0; ++p) {
     if (p[0] != '%' || p[1] == 0) {
@@ -81,8 +64,8 @@ void Fill(Writer& w, const char* format, const char* const* args, int count) {
   }
 }
 
-void Fill(Writer& w, const char* format) { Fill(w, format, nullptr, 0); }
-void Fill(Writer& w, const char* format, const char* a) { Fill(w, format, &a, 1); }
+void Fill(TextWriter& w, const char* format) { Fill(w, format, nullptr, 0); }
+void Fill(TextWriter& w, const char* format, const char* a) { Fill(w, format, &a, 1); }
 
 // A rule side as a piece string behind the guard byte, with its levels.
 struct Side {
@@ -184,7 +167,7 @@ const char* PieceName(Piece piece, char* dest) {
 std::size_t FormatReason(const StepReason& reason, const ReasonWords& words, char* dest,
                          std::size_t capacity) {
   if (dest == nullptr || capacity == 0) return 0;
-  Writer w{dest, capacity};
+  TextWriter w{dest, capacity};
   char piece[4];
   char number[8];
   std::snprintf(number, sizeof number, "%d", reason.number);
@@ -204,7 +187,7 @@ std::size_t FormatReason(const StepReason& reason, const ReasonWords& words, cha
     case StepKind::kInversion: Fill(w, words.Get(ReasonText::kInversion), piece); break;
     case StepKind::kEvaluation: {
       char what[128];
-      Writer e{what, sizeof what};
+      TextWriter e{what, sizeof what};
       switch (reason.evaluation) {
         case Evaluation::kZero: Fill(e, words.Get(ReasonText::kZero), piece); break;
         case Evaluation::kOne: Fill(e, words.Get(ReasonText::kOne), piece); break;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/printer.h"
+#include "engine/text_writer.h"
 
 namespace engine {
 
@@ -26,25 +27,6 @@ std::size_t RemoveBlanks(char* text, std::size_t length) {
 
 namespace {
 
-// Appends bytes to a fixed buffer, keeping the terminator in bounds.
-struct Writer {
-  char* dest;
-  std::size_t capacity;  // terminator included
-  std::size_t length = 0;
-
-  void Put(char c) {
-    if (length + 1 < capacity) dest[length++] = c;
-  }
-  void Put(const char* s) {
-    while (*s != 0) Put(*s++);
-  }
-  bool Full() const { return length + 1 >= capacity; }
-  std::size_t Finish() {
-    if (capacity > 0) dest[length] = 0;
-    return length;
-  }
-};
-
 bool IsSpacedOperator(char c) {
   return c == '+' || c == '-' || c == '*' || c == '=' || c == '^';
 }
@@ -54,7 +36,7 @@ bool IsSpacedOperator(char c) {
 std::size_t FormatSolutionText(const char* source, char* dest, std::size_t capacity,
                                bool spaceOperators, bool markLines) {
   if (dest == nullptr || capacity == 0) return 0;
-  Writer w{dest, capacity};
+  TextWriter w{dest, capacity};
   if (source == nullptr) return w.Finish();
   const std::size_t n = std::strlen(source);
   std::size_t k = 0;
@@ -81,7 +63,7 @@ std::size_t FormatSolutionText(const char* source, char* dest, std::size_t capac
 std::size_t FormatSolutionBlock(const char* format, const char* equation, const char* formatted,
                                 char* dest, std::size_t capacity) {
   if (dest == nullptr || capacity == 0) return 0;
-  Writer w{dest, capacity};
+  TextWriter w{dest, capacity};
   if (format == nullptr) format = kDefaultSolutionFormat;
   const char* args[2] = {equation != nullptr ? equation : "", formatted != nullptr ? formatted : ""};
   int used = 0;
@@ -153,7 +135,7 @@ std::size_t FormatBlock(const char* format, const char* equation, SolutionBuffer
   // The engine's last line ends with its line end; the check line gets its own.
   char line[1024];
   FormatCheckLine(checkFormat, buffers.check, buffers.value, line, sizeof line);
-  Writer w{buffers.block, sizeof buffers.block, n};
+  TextWriter w{buffers.block, sizeof buffers.block, n};
   if (n > 0 && buffers.block[n - 1] != '\n') w.Put("\r\n");
   w.Put(line);
   w.Put("\r\n");

@@ -3,32 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/engine.h"
 #include "engine/explain.h"
+#include "tests/engine/test_helpers.h"
 #include "engine/rules.h"
 
 namespace engine {
 namespace {
-
-std::vector<std::string> Lines(const char* output) {
-  std::vector<std::string> lines;
-  std::string current;
-  for (const char* p = output; *p; ++p) {
-    if (p[0] == '\r' && p[1] == '\n') {
-      lines.push_back(current);
-      current.clear();
-      ++p;
-    } else {
-      current += *p;
-    }
-  }
-  return lines;
-}
 
 std::string Words(const StepReason& r) {
   char text[1024];
@@ -96,7 +81,7 @@ TEST(Reasons, EveryLineAfterTheFirstHasItsKnownReason) {
   for (const Case& c : kCases) {
     output[0] = 0;
     engine->Solve(c.equation, output.get(), kOutputRoom);
-    const std::vector<std::string> lines = Lines(output.get());
+    const std::vector<std::string> lines = engine_test::SplitLines(output.get());
     ASSERT_EQ(lines.size(), c.reasons.size() + 1) << c.equation;
     ASSERT_EQ(engine->ReasonCount(), static_cast<int>(lines.size())) << c.equation;
     EXPECT_EQ(engine->Reason(0).kind, StepKind::kNone) << c.equation;
@@ -117,12 +102,8 @@ TEST(Reasons, RecordingLeavesEveryGoldenOutputAsItIs) {
   auto b = std::make_unique<char[]>(kOutputRoom);
   int cases = 0;
   for (const char* file : {"engine-traces.txt", "rule-traces.txt"}) {
-    std::ifstream in(std::string(CALVORA_TEST_DATA) + "/golden/" + file, std::ios::binary);
-    std::string line;
-    while (std::getline(in, line)) {
-      if (line.rfind("EQ ", 0) != 0) continue;
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      const std::string equation = line.substr(3);
+    for (const engine_test::Trace& t : engine_test::ReadTraces(file)) {
+      const std::string& equation = t.equation;
       a[0] = 0;
       b[0] = 0;
       const int codeA = plain->Solve(equation.c_str(), a.get(), kOutputRoom);
@@ -130,7 +111,7 @@ TEST(Reasons, RecordingLeavesEveryGoldenOutputAsItIs) {
       ++cases;
       ASSERT_EQ(codeA, codeB) << equation;
       ASSERT_STREQ(a.get(), b.get()) << equation;
-      const std::size_t lines = Lines(b.get()).size();
+      const std::size_t lines = engine_test::SplitLines(b.get()).size();
       // An input error is the first line and has no reason to give.
       if (lines > 1) {
         EXPECT_EQ(recording->ReasonCount(), static_cast<int>(lines)) << equation;
