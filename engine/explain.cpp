@@ -98,11 +98,10 @@ std::size_t FormatRule(const char* rule, char* dest, std::size_t capacity) {
     return 0;
   ValueTables values{};
   WriteConstantSlots(values);
-  char numbers[2 * kNumberTextRoom];
   OutputText out{dest, capacity, 0, false};
-  AppendPieces(out, pattern.pieces + 1, pattern.levels + 1, values, numbers);
+  AppendPieces(out, pattern.pieces + 1, pattern.levels + 1, values);
   AppendOutput(out, " \xE2\x86\x92 ");  // the arrow, in UTF-8
-  AppendPieces(out, replacement.pieces + 1, replacement.levels + 1, values, numbers);
+  AppendPieces(out, replacement.pieces + 1, replacement.levels + 1, values);
   return out.length;
 }
 

@@ -111,10 +111,9 @@ std::size_t FormatValue(Complex value, char* dest, std::size_t capacity) {
   values.im[kFirstVariableSlot - kFirstSlot] = value.im;
   const Piece pieces[3] = {0, kFirstVariableSlot, 0};
   const Piece levels[3] = {0, kind::kOperand, 0};
-  char numbers[2 * kNumberTextRoom];
   OutputText out{dest, capacity, 0, false};
   dest[0] = 0;
-  AppendPieces(out, pieces + 1, levels + 1, values, numbers);
+  AppendPieces(out, pieces + 1, levels + 1, values);
   return out.length;
 }
 
