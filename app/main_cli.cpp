@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -17,6 +18,8 @@
 
 #include "calvora_version.h"
 #include "engine/engine.h"
+#include "engine/explain.h"
+#include "engine/rules.h"
 #include "engine/solution_text.h"
 #include "engine/verify.h"
 #include "storage/engine_texts.h"
@@ -41,6 +44,7 @@ struct Options {
   bool raw = false;
   bool json = false;
   bool verify = false;
+  bool explain = false;
   bool version = false;
   std::string language;
   std::vector<std::string> files;
@@ -60,14 +64,31 @@ constexpr const char* kFooter = R"(Input:
 Output:
   default   the solution block as the window shows it: Solution of '<equation>',
             then the engine's lines, operators spaced, every line after the
-            first starting with "<=> ".
+            first starting with "<=> ". When the final value of x, put back
+            into the equation at full precision, does not satisfy it, the line
+            "Check: x = ... does not satisfy the equation (left - right = ...)."
+            follows.
   --raw     the engine's output exactly as it was appended (lines end in CR LF).
   --json    one JSON object per line per equation: "equation" (without blanks),
             "code" (the result of the solve), "lines" (the engine's lines) and "x",
             {"re": ..., "im": ...} when the solve ended with x= one number, else
             null. "x" is that number at full double precision; the last of
-            "lines" shows it rounded to six significant digits. With --verify
-            also "residual".
+            "lines" shows it rounded to six significant digits; "verified",
+            true or false when that value was checked against the equation,
+            null when there was nothing to check. With --verify also
+            "residual"; with --explain also "steps".
+  --explain each line after the first is followed by its reason on a line of
+            its own, indented and in brackets: the rule with its table,
+            number and readable form, the inversion, the evaluation, the
+            special step, the numeric step with its iteration, or the error
+            that ended the solve. With --json: "steps", one object per line,
+            {"line": the engine's line, "why": null for the first line, else
+            {"kind": ..., "text": the reason in words, "tidy": bool,
+            "order": bool, and the fields of its kind}}; kinds and fields:
+            "rule" (table, number, rule, unknown), "inversion" (operator),
+            "evaluation" (operation, operator), "swap", "divisor",
+            "function" and "operand" (operator: what was moved, or null),
+            "numeric" (iteration), "error" (error).
   --verify  puts the final value of x, at full precision, into the original
             equation, evaluates both sides with the engine's complex arithmetic
             and prints the size of left minus right on one extra line,
@@ -79,9 +100,10 @@ Language:
   the built-in English texts.
 
 Exit status:
-  0  every solve returned 0
-  1  a solve reported an error, an equation file or standard input could not
-     be read, or standard output could not be written
+  0  every solve returned 0 and no final value failed its check
+  1  a solve reported an error, a final value of x does not satisfy its
+     equation, an equation file or standard input could not be read, or
+     standard output could not be written
   2  usage error (an unknown option, --raw with --json))";
 
 // Standard output through one buffer. A failed write is remembered with its
@@ -200,14 +222,23 @@ class Equation {
 
 class Solver {
  public:
-  Solver(const Options& options, Output& out) : m_Options(options), m_Out(out) {}
+  Solver(const Options& options, Output& out) : m_Options(options), m_Out(out) {
+    m_Engine.SetRecording(options.explain);
+  }
 
   // Installs the texts of a language of the language list in `programFolder`.
   void SelectLanguage(const std::string& programFolder, const std::string& name) {
     storage::CEngineTexts texts([this](int slot, const std::string& text) { m_Engine.SetMessage(slot, text.c_str()); });
+    texts.WantText(storage::kCheckLineKey, engine::kDefaultCheckFormat);
+    for (const engine::ReasonTextEntry& e : engine::kReasonTexts) texts.WantText(e.key, e.defaultText);
     storage::LanguageState state;
     storage::SelectLanguage(texts, programFolder, name, state);
     m_SolutionFormat = texts.SolutionFormat();
+    m_CheckFormat = texts.Text(storage::kCheckLineKey);
+    for (int i = 0; i < engine::kReasonTextCount; ++i) {
+      m_ReasonTexts[static_cast<std::size_t>(i)] = texts.Text(engine::kReasonTexts[i].key);
+      m_Words.text[i] = m_ReasonTexts[static_cast<std::size_t>(i)].c_str();
+    }
   }
 
   // Solves one equation and prints its result; false when Solve reported an error.
@@ -216,6 +247,8 @@ class Solver {
     const char* text = equation.Text().c_str();
     b.output[0] = 0;
     const int code = m_Engine.Solve(text, b.output, sizeof b.output);
+    engine::CheckSolved(m_Engine, text, b);
+    const engine::CheckVerdict verdict = b.check.verdict;
 
     engine::Complex x{0.0, 0.0};
     const bool haveValue = code == 0 && m_Engine.FinalValue(x);
@@ -228,23 +261,44 @@ class Solver {
       obj["code"] = code;
       obj["lines"] = SplitLines(b.output);
       obj["x"] = haveValue ? nlohmann::json{{"re", x.re}, {"im", x.im}} : nlohmann::json(nullptr);
+      obj["verified"] = verdict == engine::CheckVerdict::kNothingToCheck
+                            ? nlohmann::json(nullptr)
+                            : nlohmann::json(verdict == engine::CheckVerdict::kHolds);
       if (m_Options.verify) {
         obj["residual"] = residual.status == engine::ResidualStatus::kEvaluated
                               ? nlohmann::json(std::hypot(residual.value.re, residual.value.im))
                               : nlohmann::json(nullptr);
       }
+      if (m_Options.explain) obj["steps"] = Steps(b.output);
       m_Out.Put(obj.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
       m_Out.Put("\n", 1);
     } else if (m_Options.raw) {
-      m_Out.Put(b.output, std::strlen(b.output));
+      if (m_Options.explain) m_Out.Put(Explained(b.output));
+      else m_Out.Put(b.output, std::strlen(b.output));
       if (m_Options.verify) m_Out.Put(ResidualText(residual, haveValue) + "\r\n");
     } else {
-      engine::FormatBlock(m_SolutionFormat.c_str(), text, b);
-      m_Out.PutLines(b.block);
+      engine::FormatBlock(m_SolutionFormat.c_str(), text, b, m_CheckFormat.c_str());
+      if (m_Options.explain) {
+        // The block again with the reasons among its lines: the spaced copy
+        // has the engine's lines one for one, so each reason follows its line.
+        const std::string lines = Explained(b.formatted);
+        std::string block(lines.size() + std::strlen(b.block) + 1024, '\0');
+        block.resize(engine::FormatSolutionBlock(m_SolutionFormat.c_str(), text, lines.c_str(), block.data(),
+                                                 block.size()));
+        if (verdict == engine::CheckVerdict::kFails) {
+          char check[1024];
+          engine::FormatCheckLine(m_CheckFormat.c_str(), b.check, b.value, check, sizeof check);
+          block += check;
+          block += "\r\n";
+        }
+        m_Out.PutLines(block.c_str());
+      } else {
+        m_Out.PutLines(b.block);
+      }
       if (m_Options.verify) m_Out.Put(ResidualText(residual, haveValue) + "\n");
     }
     m_Out.EquationDone();
-    return code == 0;
+    return code == 0 && verdict != engine::CheckVerdict::kFails;
   }
 
  private:
@@ -254,6 +308,73 @@ class Solver {
   engine::SolutionBuffers m_Buffers;
   engine::WorkingState m_Check;
   std::string m_SolutionFormat = engine::kDefaultSolutionFormat;
+  std::string m_CheckFormat = engine::kDefaultCheckFormat;
+  std::array<std::string, engine::kReasonTextCount> m_ReasonTexts;
+  engine::ReasonWords m_Words;  // the language's reason texts, or the defaults
+
+  // The reason of line `line` of the last solve in words; empty for the first line.
+  std::string ReasonText(int line) const {
+    char text[1024];
+    engine::FormatReason(m_Engine.Reason(line), m_Words, text, sizeof text);
+    return text;
+  }
+
+  // Lines ended by CR LF, each after the first followed by its reason.
+  std::string Explained(const char* lines) const {
+    std::string out;
+    int line = 0;
+    for (const char* p = lines; *p != 0; ++line) {
+      const char* end = std::strstr(p, "\r\n");
+      const std::size_t n = end != nullptr ? static_cast<std::size_t>(end - p) + 2 : std::strlen(p);
+      out.append(p, n);
+      p += n;
+      const std::string why = line > 0 ? ReasonText(line) : std::string();
+      if (!why.empty()) out += "      (" + why + ")\r\n";
+    }
+    return out;
+  }
+
+  // The "steps" of --json: every line with its reason as fields.
+  nlohmann::json Steps(const char* output) const {
+    nlohmann::json steps = nlohmann::json::array();
+    const std::vector<std::string> lines = SplitLines(output);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      const engine::StepReason& r = m_Engine.Reason(static_cast<int>(i));
+      nlohmann::json why(nullptr);
+      if (r.kind != engine::StepKind::kNone) {
+        char piece[4];
+        const nlohmann::json moved =
+            r.piece != 0 ? nlohmann::json(engine::PieceName(r.piece, piece)) : nlohmann::json(nullptr);
+        why = {{"kind", engine::KindName(r.kind)},
+               {"text", ReasonText(static_cast<int>(i))},
+               {"tidy", r.tidied},
+               {"order", r.ordered}};
+        switch (r.kind) {
+          case engine::StepKind::kRule: {
+            char form[512];
+            engine::FormatRule(engine::RuleText(r.table, r.number), form, sizeof form);
+            why["table"] = engine::TableName(r.table);
+            why["number"] = r.number;
+            why["rule"] = form;
+            why["unknown"] = moved;
+            break;
+          }
+          case engine::StepKind::kEvaluation:
+            why["operation"] = engine::EvaluationName(r.evaluation);
+            why["operator"] = moved;
+            break;
+          case engine::StepKind::kInversion:
+          case engine::StepKind::kFunction:
+          case engine::StepKind::kOperand: why["operator"] = moved; break;
+          case engine::StepKind::kNumeric: why["iteration"] = r.number; break;
+          case engine::StepKind::kError: why["error"] = r.number; break;
+          default: break;
+        }
+      }
+      steps.push_back({{"line", lines[i]}, {"why", why}});
+    }
+    return steps;
+  }
 };
 
 // Reads standard input line by line and hands each equation that is not blank to
@@ -311,6 +432,7 @@ int main(int argc, char** argv) {
   auto* json = app.add_flag("--json", options.json, "Print one JSON object per equation");
   raw->excludes(json);
   app.add_flag("--verify", options.verify, "Check the final value of x against the equation");
+  app.add_flag("--explain", options.explain, "Give the reason of every line after the first");
   app.add_option("-f,--file", options.files, "Solve the equation held in an equation file (repeatable)")
       ->allow_extra_args(false)
       ->option_text("FILE");

@@ -34,8 +34,8 @@ struct SolutionBuffers {
 
   // The check of the final value against the equation, and the state it
   // folds both sides in.
-  SolutionCheck check;
-  Complex value;
+  SolutionCheck check{CheckVerdict::kNothingToCheck, {0.0, 0.0}};
+  Complex value{0.0, 0.0};
   WorkingState checkState;
 };
 

@@ -38,11 +38,42 @@ printf '2*x=4\r\nx=4/2\r\nx=2\r\n' >"$work/raw"
 printf "Solution of 'x=sin(x)+1'\nx = sin(x) + 1\n<=>  - sin(x) + x = 1\n<=> x = 1.93456\n" >"$work/numeric"
 printf "Solution of '-x=4'\n - x = 4\n<=> x = -4\n<=> x = -4\n" >"$work/minus"
 cat >"$work/json" <<'JSON'
-{"code":0,"equation":"2*x=4","lines":["2*x=4","x=4/2","x=2"],"x":{"im":0.0,"re":2.0}}
-{"code":28,"equation":"x=1/0","lines":["x=1/0","ERROR 28: Division by '0' is not possible."],"x":null}
-{"code":0,"equation":"x^2+1=0","lines":["x^2+1=0","x^2=0-1","x^2=-1","x^2=-1","x=(-1)^(1/2)","x=(-1)^0.5","x=1*sqr(-1)"],"x":{"im":1.0,"re":0.0}}
-{"code":0,"equation":"a*x=1","lines":["a*x=1","x=1/a"],"x":null}
+{"code":0,"equation":"2*x=4","lines":["2*x=4","x=4/2","x=2"],"verified":true,"x":{"im":0.0,"re":2.0}}
+{"code":28,"equation":"x=1/0","lines":["x=1/0","ERROR 28: Division by '0' is not possible."],"verified":null,"x":null}
+{"code":0,"equation":"x^2+1=0","lines":["x^2+1=0","x^2=0-1","x^2=-1","x^2=-1","x=(-1)^(1/2)","x=(-1)^0.5","x=1*sqr(-1)"],"verified":true,"x":{"im":1.0,"re":0.0}}
+{"code":0,"equation":"a*x=1","lines":["a*x=1","x=1/a"],"verified":null,"x":null}
 JSON
+# A final value that does not satisfy its equation: the check line, exit status 1.
+cat >"$work/check" <<'BLOCK'
+Solution of 'x=cos(x)'
+x = cos(x)
+<=> x = sqr(1 - sin(x) ^ 2)
+<=> x ^ 2 = 1 - sin(x) ^ 2
+<=> sin(x) ^ 2 + x ^ 2 = 1
+<=> x = 2.48689 - 1.80936 * sqr( - 1)
+Check: x = 2.48689-1.80936*sqr(-1) does not satisfy the equation (left - right = 4.97377-3.61872*sqr(-1)).
+BLOCK
+printf "L\xc3\xb6sung von 'sqr(x)=-2'\nsqr(x) = -2\n<=> sqr(x) = -2\n<=> x = ( - 2) ^ 2\n<=> x = 4\nProbe: x = 4 erf\xc3\xbcllt die Gleichung nicht (links - rechts = 4).\n" >"$work/check_de"
+printf 'x=cos(x)\r\nx=sqr(1-sin(x)^2)\r\nx^2=1-sin(x)^2\r\nsin(x)^2+x^2=1\r\nx=2.48689-1.80936*sqr(-1)\r\n' >"$work/check_raw"
+# --explain: every line after the first followed by its reason.
+cat >"$work/explain" <<'BLOCK'
+Solution of '2*x=4'
+2 * x = 4
+<=> x = 4/2
+      (inversion of *)
+<=> x = 2
+      (evaluation: product of numbers (/))
+BLOCK
+cat >"$work/explain_numeric" <<'BLOCK'
+Solution of 'x=sin(x)+1'
+x = sin(x) + 1
+<=>  - sin(x) + x = 1
+      (operand step: inversion of +, tidy pass, order pass)
+<=> x = 1.93456
+      (numeric step, iteration 18)
+BLOCK
+printf 'x=a+a\r\nx=a*2\r\n      (simplification rule 5: x+x \xe2\x86\x92 x*2, with a as x)\r\nx=1/0\r\nERROR 28: Division by '"'0'"' is not possible.\r\n      (error 28 ended the solve)\r\n' >"$work/explain_raw"
+printf "L\xc3\xb6sung von '2*x=4'\n2 * x = 4\n<=> x = 4/2\n      (Umkehrung von *)\n<=> x = 2\n      (Auswertung: Produkt von Zahlen (/))\n" >"$work/explain_de"
 printf 'ERROR 12: CHARACTER 1: Number follows illegal character '"'x'"'.\r\n' >"$work/syntax"
 printf 'ERROR 3: Equation line contains more than 255 characters.\r\n' >"$work/too_long"
 printf 'calvora-cli %s\n' "$version" >"$work/version"
@@ -95,6 +126,13 @@ row "a 2 GB file is not read"            1 ""                 ""                
 row "unknown option"                     2 ""                 ""                 "." -- --bogus
 row "raw and json together"              2 ""                 ""                 "." -- --raw --json 'x=2'
 row "version from the build"             0 "$work/version"    ""                 "" -- --version
+row "check line under a non-solution"    1 "$work/check"      ""                 "" -- 'x=cos(x)'
+row "check line in German"               1 "$work/check_de"   ""                 "" -- --language Deutsch 'sqr(x)=-2'
+row "raw output has no check line"       1 "$work/check_raw"  ""                 "" -- --raw 'x=cos(x)'
+row "explain"                            0 "$work/explain"    ""                 "" -- --explain '2*x=4'
+row "explain the numeric step"           0 "$work/explain_numeric" ""            "" -- --explain 'x=sin(x)+1'
+row "explain raw, a rule and an error"   1 "$work/explain_raw" ""                "" -- --explain --raw 'x=a+a' 'x=1/0'
+row "explain in German"                  0 "$work/explain_de" ""                 "" -- --explain --language Deutsch '2*x=4'
 
 # Full precision: "x" and the residual come from the solver's value store, the printed
 # line keeps six digits. asn(2) = pi/2 - 1.3169578969248166i; 2^(1/3) = 1.2599210498948732.
@@ -166,8 +204,58 @@ else
   echo "SKIP decimal-comma locale: de_DE.UTF-8 is not generated on this machine"
 fi
 
+# --json --explain: every object holds the documented fields and no others, "steps" has
+# one entry per line, and every reason has the fields of its kind.
+if command -v node >/dev/null; then
+  "$cli" --json --explain '2*x=4' '4=2*x' 'x=cos(x)' 'x^2-5*x+6=0' '2*(3+x)=x' 'x+1/x=3' 'x=a+a' \
+    'x=1/0' '2x=4' 'x=sin(x)*2' >"$work/out"
+  node -e '
+    const fs = require("fs");
+    const kinds = {
+      rule: ["table", "number", "rule", "unknown"], inversion: ["operator"], swap: [], divisor: [],
+      evaluation: ["operation", "operator"], function: ["operator"], operand: ["operator"],
+      numeric: ["iteration"], error: ["error"],
+    };
+    const operations = ["zero", "one", "sign", "sum", "product", "power", "exponents", "function"];
+    const seen = new Set();
+    let bad = 0;
+    const no = (why) => { console.log("FAIL json steps: " + why); bad++; };
+    const lines = fs.readFileSync(process.argv[1], "utf8").trim().split("\n");
+    if (lines.length !== 10) no(lines.length + " objects for 10 equations");
+    for (const text of lines) {
+      const o = JSON.parse(text);
+      const keys = Object.keys(o).sort().join(",");
+      if (keys !== "code,equation,lines,steps,verified,x") no("fields " + keys);
+      if (o.verified !== null && typeof o.verified !== "boolean") no("verified " + o.verified);
+      if (o.steps.length !== o.lines.length) no(o.equation + ": " + o.steps.length + " steps");
+      o.steps.forEach((step, i) => {
+        if (step.line !== o.lines[i]) no(o.equation + ": step " + i + " is not its line");
+        if (i === 0) { if (step.why !== null) no(o.equation + ": a reason for the first line"); return; }
+        const w = step.why;
+        if (!w || !(w.kind in kinds)) { no(o.equation + ": line " + i + " kind " + (w && w.kind)); return; }
+        seen.add(w.kind);
+        const want = ["kind", "order", "text", "tidy"].concat(kinds[w.kind]).sort().join(",");
+        if (Object.keys(w).sort().join(",") !== want) no(o.equation + ": fields " + Object.keys(w));
+        if (typeof w.text !== "string" || !w.text || typeof w.tidy !== "boolean" || typeof w.order !== "boolean")
+          no(o.equation + ": text, tidy or order of line " + i);
+        if (w.kind === "rule" && (!["simplification", "expansion", "completion"].includes(w.table) ||
+            !Number.isInteger(w.number) || w.number < 1 || !w.rule.includes(" \u2192 ") || !/^[a-z]$/.test(w.unknown)))
+          no(o.equation + ": rule " + JSON.stringify(w));
+        if (w.kind === "evaluation" && !operations.includes(w.operation)) no(o.equation + ": operation " + w.operation);
+        if (w.kind === "numeric" && !(w.iteration >= 1 && w.iteration <= 128)) no("iteration " + w.iteration);
+        if (w.kind === "error" && w.error !== o.code) no(o.equation + ": error " + w.error);
+      });
+    }
+    for (const k of ["rule", "inversion", "swap", "divisor", "evaluation", "function", "operand", "numeric", "error"])
+      if (!seen.has(k)) no("no reason of kind " + k);
+    process.exit(bad ? 1 : 0);
+  ' "$work/out" || fail "json steps"
+else
+  echo "SKIP json steps: node is not installed"
+fi
+
 "$cli" --help >"$work/out"; status=$?
-for word in --raw --json --verify --file --version "Exit status" "standard input"; do
+for word in --raw --json --verify --explain --file --version "Exit status" "standard input"; do
   grep -q -- "$word" "$work/out" || fail "help lacks $word"
 done
 [ "$status" -eq 0 ] || fail "help status $status"
