@@ -157,6 +157,7 @@ completions() {
 }
 [ "$(completions --la)" = "--language " ] || fail "completion of --la: '$(completions --la)'"
 [ "$(completions --ver)" = "--verify --version " ] || fail "completion of --ver: '$(completions --ver)'"
+[ "$(completions --ex)" = "--explain " ] || fail "completion of --ex: '$(completions --ex)'"
 [ "$(completions --language "")" = "Deutsch English " ] || fail "languages completed: '$(completions --language "")'"
 [ "$(completions --raw -f "")" = "B.VQL a.vql sub " ] || fail "files after -f: '$(completions --raw -f "")'"
 [ -z "$(completions -- --ra)" ] || fail "completion after --: '$(completions -- --ra)'"
