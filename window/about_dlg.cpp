@@ -50,10 +50,7 @@ CAboutDlg::CAboutDlg(CPlatform& platform, QWidget* parent) : QDialog(parent) {
   auto* icon = new QLabel(panel);
   icon->setFixedSize(kIconSize, kIconSize);
   icon->setPixmap(ProgramIcon().pixmap(kIconSize, kIconSize));
-  m_PICLogo = new QLabel(panel);
-  m_PICLogo->setAlignment(Qt::AlignCenter);
-  m_PICLogo->setPixmap(LogoPicture());
-  m_PICLogo->setScaledContents(true);
+  m_PICLogo = new CPicture(LogoSource(), panel);
   m_PICLogo->setFixedSize(kLogoWidth, kLogoHeight);
   MarkAsDecoration(icon);
   MarkAsDecoration(m_PICLogo);

@@ -175,17 +175,13 @@ void CCalvoraDlg::CreateTemplate() {
   m_EDTOutput->setGeometry(m_Units.Rect(73, 66, 372, 171));
   m_Controls[IDC_OUTPUT] = m_EDTOutput;
 
-  m_PICBanner = new QLabel(m_Client);
+  m_PICBanner = new CPicture(BannerSource(), m_Client);
   m_PICBanner->setGeometry(m_Units.Rect(1, 0, 69, 245));
-  m_PICBanner->setPixmap(BannerPicture());
-  m_PICBanner->setScaledContents(true);
   MarkAsDecoration(m_PICBanner);
   m_Controls[IDC_BANNER] = m_PICBanner;
 
-  m_PICStrip = new QLabel(m_Client);
+  m_PICStrip = new CPicture(StripSource(), m_Client);
   m_PICStrip->setGeometry(m_Units.Rect(1, 199, 69, 5));
-  m_PICStrip->setPixmap(StripPicture());
-  m_PICStrip->setScaledContents(true);
   MarkAsDecoration(m_PICStrip);
   m_Controls[IDC_STRIP] = m_PICStrip;
 

@@ -3,6 +3,8 @@
 #include "window/pictures.h"
 
 #include <QDir>
+#include <QPainter>
+#include <QSvgRenderer>
 
 // The pictures are compiled into the window library, whose resources a static
 // library must register itself (outside any namespace).
@@ -20,9 +22,9 @@ void Register() {
   (void)registered;
 }
 
-QPixmap Picture(const char* name) {
+QString Picture(const char* name) {
   Register();
-  return QPixmap(QStringLiteral(":/calvora/images/") + QLatin1String(name));
+  return QStringLiteral(":/calvora/images/") + QLatin1String(name);
 }
 
 }  // namespace
@@ -39,8 +41,20 @@ QIcon ProgramIcon() {
   return icon;
 }
 
-QPixmap BannerPicture() { return Picture("side.png"); }
-QPixmap StripPicture() { return Picture("strip.png"); }
-QPixmap LogoPicture() { return Picture("logo.png"); }
+QString BannerSource() { return Picture("side.svg"); }
+QString StripSource() { return Picture("strip.svg"); }
+QString LogoSource() { return Picture("logo.svg"); }
+
+CPicture::CPicture(const QString& source, QWidget* parent)
+    : QLabel(parent), m_Renderer(new QSvgRenderer(source, this)) {}
+
+bool CPicture::IsValid() const { return m_Renderer->isValid(); }
+
+void CPicture::paintEvent(QPaintEvent*) {
+  // The painter works in device pixels of the screen, so the vectors are drawn at
+  // its full resolution.
+  QPainter painter(this);
+  m_Renderer->render(&painter, QRectF(contentsRect()));
+}
 
 }  // namespace window

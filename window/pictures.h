@@ -3,13 +3,35 @@
 #pragma once
 
 #include <QIcon>
-#include <QPixmap>
+#include <QLabel>
+#include <QString>
+
+class QSvgRenderer;
 
 namespace window {
 
 QIcon ProgramIcon();      // icon 128, every size shipped
-QPixmap BannerPicture();  // bitmap 129, the side picture: 100 x 368 pixels
-QPixmap StripPicture();   // bitmap 138, the strip: 100 x 20 pixels
-QPixmap LogoPicture();    // bitmap 140, the About box's logo: 160 x 106 pixels
+// The pictures' vector sources in the resources.
+QString BannerSource();   // bitmap 129, the side picture: 100 x 368 pixels
+QString StripSource();    // bitmap 138, the strip: 100 x 20 pixels
+QString LogoSource();     // bitmap 140, the About box's logo: 160 x 106 pixels
+
+// A picture control drawn from its vector source, stretched to the control's size,
+// at whatever pixel density the screen has: sharp above 96 dpi, never a bitmap
+// scaled up.
+class CPicture : public QLabel {
+  Q_OBJECT
+
+ public:
+  CPicture(const QString& source, QWidget* parent = nullptr);
+  // Whether the source could be read.
+  bool IsValid() const;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QSvgRenderer* m_Renderer;
+};
 
 }  // namespace window

@@ -10,6 +10,7 @@
 
 #include "storage/locations.h"
 #include "window/click_edit.h"
+#include "window/pictures.h"
 #include "tests/support/test_platform.h"
 
 namespace {
@@ -92,7 +93,9 @@ class AboutDlgTest : public QObject {
       // The translators' fields lie on the white panel, mail and web outside it.
       QCOMPARE(about.Control(1052)->palette().color(QPalette::Base), QColor(255, 255, 255));
       QVERIFY(about.Control(1048)->palette().color(QPalette::Base) != QColor(255, 255, 255));
-      QVERIFY(!qobject_cast<QLabel*>(about.Control(1050))->pixmap().isNull());
+      // The logo is drawn from its vector source.
+      const auto* logo = qobject_cast<window::CPicture*>(about.Control(1050));
+      QVERIFY(logo != nullptr && logo->IsValid());
       QCOMPARE(about.focusWidget(), about.Control(1));
       about.accept();
     });
