@@ -99,16 +99,6 @@ bool ApplyRuleInto(WorkingState& st, Piece* s, const Piece* l, int pos, const Pi
   // whole numbers, never reduced again.
   const int offset = static_cast<Piece>(l[pos] - pl[a]);
 
-  // The trailing letter takes every following piece that binds more tightly than
-  // the piece before the pattern's last one. The level behind the string is 0,
-  // so this stops at the string's end.
-  int rightEnd = pos + 1;
-  {
-    const int t = pl[plen - 2] + offset;
-    while (l[rightEnd] > t) m[rightEnd++] = last;
-  }
-  if (!anchorIsLast && IsPatternLetter(last) && rightEnd == pos + 1) return false;
-
   int i = pos;
   int lmin = l[pos];
   for (int k = (anchorIsLast ? plen : plen - 1) - 1; k >= 0; --k) {
@@ -137,6 +127,17 @@ bool ApplyRuleInto(WorkingState& st, Piece* s, const Piece* l, int pos, const Pi
     // A letter that covers nothing would leave an empty bracket pair behind.
     if (i == before) return false;
   }
+
+  // The trailing letter takes every following piece that binds more tightly than
+  // the piece before the pattern's last one. The level behind the string is 0,
+  // so this stops at the string's end. (Walked only now: most attempts fail on
+  // the left, and the two walks mark disjoint pieces.)
+  int rightEnd = pos + 1;
+  {
+    const int t = pl[plen - 2] + offset;
+    while (l[rightEnd] > t) m[rightEnd++] = last;
+  }
+  if (!anchorIsLast && IsPatternLetter(last) && rightEnd == pos + 1) return false;
 
   // Boundaries: the piece before the match must bind strictly less tightly than
   // the weakest literal matched, the piece after it at most as tightly. Since

@@ -2,6 +2,7 @@
 // Reading a number of an equation text: its extent by the engine's own syntax, its value exactly.
 #include "engine/number_syntax.h"
 
+#include <cstdint>
 #include <limits>
 #include <system_error>
 
@@ -11,6 +12,9 @@ namespace engine {
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
 }  // namespace
 
@@ -35,6 +39,26 @@ int ReadNumber(const char* text, int start, double* value) {
     if (text[i] == '+' || text[i] == '-') negativeExponent = text[i++] == '-';
     while (IsDigit(text[i])) ++i, exponentDigits = true;
     end = i;
+  }
+
+  // Up to 15 digits without an exponent: the digits make a whole number below
+  // 2^53 and the point a power of ten up to 10^15, both exact doubles, so the
+  // one rounding of their quotient is the correctly rounded value of the text,
+  // the value the conversion below would give.
+  if (text[mantissaEnd] != 'e' && text[mantissaEnd] != 'E' && digits <= 15) {
+    std::int64_t whole = 0;
+    int decimals = 0;
+    bool point = false;
+    for (int k = start; k < mantissaEnd; ++k) {
+      if (text[k] == '.') {
+        point = true;
+        continue;
+      }
+      whole = whole * 10 + (text[k] - '0');
+      if (point) ++decimals;
+    }
+    *value = static_cast<double>(whole) / kPowersOfTen[decimals];
+    return end - 1;
   }
 
   // The conversion sees only the text of the mantissa and of an exponent that

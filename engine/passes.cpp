@@ -58,37 +58,16 @@ bool Commit(WorkingState& st, Piece* s, const Builder& b) {
 // ---------------------------------------------------------------------------
 // TidyStep
 
-// A '+' that opens a term is dropped; a sign that follows another sign (the
-// level array gives a second sign the level of the first) merges with it.
-bool TidySigns(Piece* s, const Piece* l) {
-  for (int i = 0; s[i] != 0; ++i) {
-    if (s[i] == '+' && l[i - 1] <= l[i]) {
-      DeleteChars(s + i, 1);
-      return true;
-    }
-    if (s[i] == '-' && l[i] == l[i - 1]) {
-      DeleteChars(s + i, 1);
-      s[i - 1] = ToggleSign(s[i - 1]);
-      return true;
-    }
-  }
-  return false;
-}
-
-// a*b*-c becomes -a*b*c: the minus moves in front of the whole product, where
-// the sum it belongs to can absorb it.
-bool TidyProductMinus(Piece* s, const Piece* l) {
-  for (int i = 0; s[i] != 0 && s[i + 1] != 0; ++i) {
-    if (s[i + 1] != '-' || Kind(l[i]) != kind::kProduct) continue;
-    int k = i - 1;
-    while (l[k] >= l[i]) --k;
-    // Shift the factors s[k+1..i] one place right over the '-', then put the
-    // '-' in front of them; the length does not change.
-    std::memmove(s + k + 2, s + k + 1, static_cast<std::size_t>(i - k));
-    s[k + 1] = '-';
-    return true;
-  }
-  return false;
+// a*b*-c becomes -a*b*c: the minus at i, behind the '*' or '/' at i-1, moves
+// in front of the whole product, where the sum it belongs to can absorb it.
+void MoveProductMinus(Piece* s, const Piece* l, int i) {
+  const int op = i - 1;
+  int k = op - 1;
+  while (l[k] >= l[op]) --k;
+  // Shift the factors s[k+1..op] one place right over the '-', then put the
+  // '-' in front of them; the length does not change.
+  std::memmove(s + k + 2, s + k + 1, static_cast<std::size_t>(op - k));
+  s[k + 1] = '-';
 }
 
 void RemoveBrackets(Piece* s, int open, int close) {
@@ -96,8 +75,9 @@ void RemoveBrackets(Piece* s, int open, int close) {
   DeleteChars(s + open, 1);
 }
 
-bool TidyBrackets(Piece* s, const Piece* l) {
-  for (int i = 0; s[i] != 0; ++i) {
+// Tries the brackets from the first '(' at or after `from` on.
+bool TidyBrackets(Piece* s, const Piece* l, int from) {
+  for (int i = from; s[i] != 0; ++i) {
     if (s[i] != '(' || Kind(l[i - 1]) == kind::kFunction) continue;
     const Piece depth = l[i];
     int close = i + 1;
@@ -206,17 +186,50 @@ bool DeeperOnTheRight(const Piece* l, int lp, int rp, Piece v) {
   return dl < dr;
 }
 
+// Notes a change of signs for the record of the line; the brackets that every
+// rule and inversion leaves behind are removed too often to be worth a word.
+bool NoteSigns(WorkingState& st) {
+  if (st.recording) st.noteSigns = true;
+  return true;
+}
+
 }  // namespace
 
+// The tidy changes in their order: a sign merge at the first place that
+// allows one, else the first minus behind a product, else the first bracket
+// pair that may go. One pass over the string finds the first place of each of
+// the first two kinds and where the brackets start; only '+', '-' and '('
+// need a look.
 bool TidyStep(WorkingState& st, Piece* s, const Piece* l) {
   // Tidying only deletes or moves pieces, so it never needs more room.
-  if (TidySigns(s, l) || TidyProductMinus(s, l)) {
-    // Noted for the record of the line; the brackets that every rule and
-    // inversion leaves behind are removed too often to be worth a word.
-    if (st.recording) st.noteSigns = true;
-    return true;
+  int productMinus = -1;
+  int firstOpen = -1;
+  for (int i = 0; s[i] != 0; ++i) {
+    const Piece p = s[i];
+    if (p == '+') {
+      // A '+' that opens a term is dropped.
+      if (l[i - 1] <= l[i]) {
+        DeleteChars(s + i, 1);
+        return NoteSigns(st);
+      }
+    } else if (p == '-') {
+      // A sign that follows another sign (the level array gives a second sign
+      // the level of the first) merges with it.
+      if (l[i] == l[i - 1]) {
+        DeleteChars(s + i, 1);
+        s[i - 1] = ToggleSign(s[i - 1]);
+        return NoteSigns(st);
+      }
+      if (productMinus < 0 && i >= 1 && Kind(l[i - 1]) == kind::kProduct) productMinus = i;
+    } else if (p == '(') {
+      if (firstOpen < 0) firstOpen = i;
+    }
   }
-  return TidyBrackets(s, l);
+  if (productMinus >= 0) {
+    MoveProductMinus(s, l, productMinus);
+    return NoteSigns(st);
+  }
+  return firstOpen >= 0 && TidyBrackets(s, l, firstOpen);
 }
 
 bool OrderStep(WorkingState& st, Piece* s, const Piece* l, Piece x, Piece* w) {

@@ -20,6 +20,13 @@ namespace engine {
 // in both, trailing zeros of the fraction go, and the point with them when
 // nothing follows it.
 int FormatReal(double v, char* text) {
+  // A whole number below 10^6 has at most six digits, all of them shown, and
+  // no fraction: its text is its decimal digits, written without rounding.
+  if (v == std::trunc(v) && ((v >= 1.0 && v < 1e6) || (v <= -1.0 && v > -1e6))) {
+    const std::to_chars_result r = std::to_chars(text, text + 8, static_cast<int>(v));
+    *r.ptr = 0;
+    return static_cast<int>(r.ptr - text);
+  }
   char e[32];
   const int length = static_cast<int>(WriteScientific(e, e + sizeof e, v, 5) - e);
   const bool negative = e[0] == '-';
@@ -71,6 +78,15 @@ int FormatReal(double v, char* text) {
 }
 
 namespace {
+
+// The three-letter name of every function code, found by code.
+struct FunctionNames {
+  const char* name[256] = {};
+  constexpr FunctionNames() {
+    for (const char* c = kFunctionCodes; *c; ++c) name[static_cast<Piece>(*c)] = FunctionName(static_cast<Piece>(*c));
+  }
+};
+constexpr FunctionNames kFunctionNames{};
 
 // A line is collected here and handed to the output in pieces of this size;
 // the output keeps the same bytes whether a text comes in one piece or many.
@@ -145,8 +161,8 @@ void PutPieces(LineWriter& w, const Piece* s, const Piece* l, const ValueTables&
         w.Put("*sqr(-1)", 8);
       }
       if (brackets) w.Put(')');
-    } else if (IsFunctionCode(p)) {
-      w.Put(FunctionName(p), 3);
+    } else if (const char* name = kFunctionNames.name[p]) {
+      w.Put(name, 3);
     } else {
       w.Put(static_cast<char>(p));
     }

@@ -439,9 +439,14 @@ int SingleXInversion(WorkingState& st, Cycle& c) {
 int LetterStep(WorkingState& st, Cycle& c) {
   Piece* s = st.Pieces();
   if (c.Unchanged() && (c.xCount == 0 || (c.xCount == 1 && Isolated(s)))) {
+    // Normalising moves and deletes signs and brackets only, so the letters
+    // the string holds stay those it holds now until a rule applies.
+    std::uint32_t held = 0;
+    for (const Piece* p = s; *p; ++p)
+      if (IsLetter(*p)) held |= std::uint32_t{1} << (*p - 'a');
     for (; c.letter <= 'z'; c.letter = c.letter + 1 == 'x' ? c.letter + 2 : c.letter + 1) {
       const Piece letter = static_cast<Piece>(c.letter);
-      if (FindChar(s, letter) < 0) continue;
+      if ((held >> (letter - 'a') & 1) == 0) continue;
       if (int e = Normalise(st, letter, false)) return e;
       if (TryRuleTable(st, SimplificationTable(), letter, true)) {
         c.change = Change::kOrdinary;

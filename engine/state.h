@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 
 #include "engine/limits.h"
 #include "engine/pieces.h"
@@ -128,7 +129,9 @@ void DeleteChars(Piece* pos, int n);
 int FindChar(const Piece* text, Piece c);
 
 // Length of a zero-terminated piece string.
-inline int PieceLength(const Piece* text) { return FindChar(text, 0); }
+inline int PieceLength(const Piece* text) {
+  return static_cast<int>(std::strlen(reinterpret_cast<const char*>(text)));
+}
 
 // The engine's only equality of reals. a is the reference: a = 0 demands b = 0
 // exactly; otherwise b / a must lie strictly between 0.9999999 and 1.0000001.

@@ -23,10 +23,10 @@ void DeleteChars(Piece* pos, int n) {
 }
 
 int FindChar(const Piece* text, Piece c) {
-  for (int i = 0;; ++i) {
-    if (text[i] == c) return i;
-    if (text[i] == 0) return -1;
-  }
+  // strchr finds the terminator for c = 0, as the length demands.
+  const char* t = reinterpret_cast<const char*>(text);
+  const char* found = std::strchr(t, static_cast<char>(c));
+  return found != nullptr ? static_cast<int>(found - t) : -1;
 }
 
 bool NearlyEqual(double a, double b) {

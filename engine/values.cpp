@@ -2,23 +2,31 @@
 // The value store: places a complex value in a number slot of a piece string.
 #include "engine/values.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace engine {
 namespace {
 
-bool Occurs(const Piece* s, int p) {
-  for (; *s; ++s)
-    if (*s == p) return true;
-  return false;
-}
+// The number slots a piece string holds, one bit per slot 0x80..0xFF.
+struct SlotSet {
+  std::uint64_t bits[2] = {0, 0};
 
-int Highest(const Piece* s) {
-  int h = 0;
-  for (; *s; ++s)
-    if (*s > h) h = *s;
-  return h;
-}
+  explicit SlotSet(const Piece* s) {
+    for (; *s; ++s)
+      if (IsNumberSlot(*s)) Add(*s);
+  }
+  bool Has(int p) const { return (bits[(p - kFirstSlot) >> 6] >> ((p - kFirstSlot) & 63) & 1) != 0; }
+  void Add(int p) { bits[(p - kFirstSlot) >> 6] |= std::uint64_t{1} << ((p - kFirstSlot) & 63); }
+  void Remove(int p) { bits[(p - kFirstSlot) >> 6] &= ~(std::uint64_t{1} << ((p - kFirstSlot) & 63)); }
+  // The highest slot held, 0 when there is none.
+  int Highest() const {
+    if (bits[1] != 0) return kFirstSlot + 127 - std::countl_zero(bits[1]);
+    if (bits[0] != 0) return kFirstSlot + 63 - std::countl_zero(bits[0]);
+    return 0;
+  }
+};
 
 void Replace(Piece* s, int from, int to) {
   for (; *s; ++s)
@@ -30,16 +38,31 @@ void Replace(Piece* s, int from, int to) {
 // A slot is live only while s contains it, so the values it leaves behind are
 // free to be overwritten.
 int Compact(Piece* s, ValueTables& t) {
+  SlotSet held(s);
   int e = kFirstVariableSlot;
   for (; e <= 0xFF; ++e) {
-    if (Occurs(s, e)) continue;
-    const int h = Highest(s);
+    if (held.Has(e)) continue;
+    // Every piece that is not a slot lies below the first variable slot, so
+    // the highest slot is the highest piece.
+    const int h = held.Highest();
     if (h <= e) break;
     t.re[e - kFirstSlot] = t.re[h - kFirstSlot];
     t.im[e - kFirstSlot] = t.im[h - kFirstSlot];
     Replace(s, h, e);
+    held.Remove(h);
+    held.Add(e);
   }
   return e;
+}
+
+// Whether NearlyEqual(a, b) can hold, decided without dividing: it demands
+// b = 0 for a = 0, and otherwise a quotient within 1e-7 of 1, which needs b
+// of a's sign and between half and twice its magnitude.
+bool MayBeNearlyEqual(double a, double b) {
+  if (a == 0.0) return b == 0.0;
+  const double fa = std::fabs(a);
+  const double fb = std::fabs(b);
+  return std::signbit(a) == std::signbit(b) && fb > 0.5 * fa && fb < 2.0 * fa;
 }
 
 // Also false for a part that is not a number at all, which no magnitude bound
@@ -59,7 +82,9 @@ bool StoreValue(Piece* s, int pos, ValueTables& t, double re, double im) {
   // Slots below the first free one are the constants and the live variables;
   // reusing an equal one keeps 2 as slot 0x82 and 0 as the zero slot.
   for (int slot = kFirstSlot; slot < firstFree; ++slot) {
-    if (NearlyEqual(t.re[slot - kFirstSlot], re) && NearlyEqual(t.im[slot - kFirstSlot], im)) {
+    const double sr = t.re[slot - kFirstSlot];
+    const double si = t.im[slot - kFirstSlot];
+    if (MayBeNearlyEqual(sr, re) && MayBeNearlyEqual(si, im) && NearlyEqual(sr, re) && NearlyEqual(si, im)) {
       s[pos] = static_cast<Piece>(slot);
       return true;
     }

@@ -2,7 +2,10 @@
 // The tokeniser: function codes, number slots and the number reader it shares with the check.
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "engine/number_syntax.h"
@@ -40,6 +43,33 @@ TEST(NumberReader, ExtentAndValue) {
       EXPECT_EQ(v, c.value) << c.text;
     }
   }
+}
+
+// Every text of digits with or without a point reads as the correctly rounded
+// double of its decimal value, the one std::from_chars gives, whether it is
+// short enough to be read as a whole number over a power of ten or not.
+TEST(NumberReader, DigitsReadAsTheirCorrectlyRoundedValue) {
+  std::uint64_t z = 20261218;
+  auto next = [&z] {
+    z = z * 6364136223846793005ull + 1442695040888963407ull;
+    return z >> 33;
+  };
+  int wrong = 0;
+  for (int i = 0; i < 200000; ++i) {
+    const int digits = 1 + static_cast<int>(next() % 20);
+    std::string text;
+    for (int k = 0; k < digits; ++k) text += static_cast<char>('0' + next() % 10);
+    const int point = static_cast<int>(next() % static_cast<std::uint64_t>(digits + 2));  // digits + 1: no point
+    if (point <= digits) text.insert(static_cast<std::size_t>(point), 1, '.');
+    double want = 0;
+    std::from_chars(text.data(), text.data() + text.size(), want);
+    double got = -1;
+    const int last = ReadNumber(text.c_str(), 0, &got);
+    if (last != static_cast<int>(text.size()) - 1 || std::memcmp(&got, &want, sizeof got) != 0) {
+      if (++wrong <= 5) ADD_FAILURE() << text << " read as " << got << ", want " << want;
+    }
+  }
+  EXPECT_EQ(wrong, 0);
 }
 
 TEST(Tokeniser, PiecesAndSlots) {
