@@ -99,6 +99,14 @@ bool ApplyRuleInto(WorkingState& st, Piece* s, const Piece* l, int pos, const Pi
   // whole numbers, never reduced again.
   const int offset = static_cast<Piece>(l[pos] - pl[a]);
 
+  // The trailing letter takes every following piece that binds more tightly than
+  // the piece before the pattern's last one. The level behind the string is 0,
+  // so this stops at the string's end. A trailing letter must take at least
+  // one piece, which the piece after the anchor tells at once; the walk itself
+  // comes after the left part has matched, since most attempts fail there.
+  const int rightLimit = pl[plen - 2] + offset;
+  if (!anchorIsLast && IsPatternLetter(last) && l[pos + 1] <= rightLimit) return false;
+
   int i = pos;
   int lmin = l[pos];
   for (int k = (anchorIsLast ? plen : plen - 1) - 1; k >= 0; --k) {
@@ -128,16 +136,9 @@ bool ApplyRuleInto(WorkingState& st, Piece* s, const Piece* l, int pos, const Pi
     if (i == before) return false;
   }
 
-  // The trailing letter takes every following piece that binds more tightly than
-  // the piece before the pattern's last one. The level behind the string is 0,
-  // so this stops at the string's end. (Walked only now: most attempts fail on
-  // the left, and the two walks mark disjoint pieces.)
+  // The trailing run; it marks pieces apart from those the left walk marked.
   int rightEnd = pos + 1;
-  {
-    const int t = pl[plen - 2] + offset;
-    while (l[rightEnd] > t) m[rightEnd++] = last;
-  }
-  if (!anchorIsLast && IsPatternLetter(last) && rightEnd == pos + 1) return false;
+  while (l[rightEnd] > rightLimit) m[rightEnd++] = last;
 
   // Boundaries: the piece before the match must bind strictly less tightly than
   // the weakest literal matched, the piece after it at most as tightly. Since

@@ -431,6 +431,10 @@ void Describe(RuleTable& table, const char* const (&rules)[N]) {
     const Piece last = pattern[rule.patternLength - 1];
     rule.anchor = IsLetter(last) && rule.patternLength >= 2 ? pattern[rule.patternLength - 2] : last;
     rule.addsLetters = CountLetters(replacement, end) > CountLetters(text, blank);
+    // The matcher starts at the anchor's index in the pattern: the last piece
+    // when that is the anchor, else the one before it.
+    const int a = rule.anchor == last ? rule.patternLength - 1 : rule.patternLength - 2;
+    rule.beforeAnchor = a >= 1 && !IsPatternLetter(pattern[a]) && !IsPatternLetter(pattern[a - 1]) ? pattern[a - 1] : 0;
 
     for (int i = 0; i < rule.patternLength; ++i) {
       const Piece p = pattern[i];

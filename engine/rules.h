@@ -24,6 +24,10 @@ struct Rule {
   int patternLength;
   Piece anchor;      // the last pattern piece, or the one before it when that is a letter
   bool addsLetters;  // the replacement holds more letters a to z than the pattern
+  // The literal piece the pattern holds right before its anchor, 0 when a
+  // letter or nothing stands there: a string piece before the anchor that
+  // differs from it rules the attempt out at once.
+  Piece beforeAnchor;
   Piece patternBuf[1 + kRulePatternRoom + 1];  // 0, the pattern, its terminator
   Piece levelBuf[1 + kRulePatternRoom + 1];    // 0, the pattern's levels, the 0 behind them
   Piece replacement[kRuleReplacementRoom + 1];

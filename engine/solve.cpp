@@ -72,8 +72,7 @@ void Record(WorkingState& st, StepKind kind, Piece piece = 0) {
 
 int CountPiece(const Piece* s, Piece p) {
   int n = 0;
-  for (; *s; ++s)
-    if (*s == p) ++n;
+  for (; *s; ++s) n += *s == p;
   return n;
 }
 
@@ -141,6 +140,7 @@ bool TryRuleTable(WorkingState& st, const RuleTable& table, Piece unknown, bool 
       const Rule& rule = table.rules[64 * w + std::countr_zero(bits)];
       if (limitLetters && rule.addsLetters) continue;
       for (int pos = lastAt[rule.anchor]; pos >= 0; pos = before[pos]) {
+        if (rule.beforeAnchor != 0 && s[pos - 1] != rule.beforeAnchor) continue;
         if (ApplyRuleInto(st, s, l, pos, rule.Pattern(), rule.patternLength, rule.PatternLevels(),
                           rule.replacement, unknown, st.scratch, st.Pattern())) {
           if (st.recording) {

@@ -11,15 +11,34 @@ namespace engine {
 namespace {
 
 bool IsLower(char c) { return c >= 'a' && c <= 'z'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool In(const char* set, char c) { return c != 0 && std::strchr(set, c) != nullptr; }
 
-// What may start an operand, what may follow ')', an operand or a number.
-bool IsOperandStart(char c) { return IsDigit(c) || IsLower(c) || In("(+-.", c); }
-bool IsCloserFollower(char c) { return In(")*+-/=^", c); }
-bool IsOperator(char c) { return In("*+-/=^", c); }
-bool IsNumberStart(char c) { return In(".0123456789", c); }
+// The character classes of the check, one bit each, looked up per character.
+enum : unsigned char {
+  kOperandStart = 1,   // what may start an operand
+  kCloserFollower = 2, // what may follow ')', an operand or a number
+  kOperator = 4,
+  kNumberStart = 8,
+};
 
+struct CharClasses {
+  unsigned char bits[256] = {};
+  constexpr void Mark(const char* set, unsigned char bit) {
+    for (; *set; ++set) bits[static_cast<unsigned char>(*set)] |= bit;
+  }
+  constexpr CharClasses() {
+    Mark("0123456789abcdefghijklmnopqrstuvwxyz(+-.", kOperandStart);
+    Mark(")*+-/=^", kCloserFollower);
+    Mark("*+-/=^", kOperator);
+    Mark(".0123456789", kNumberStart);
+  }
+};
+constexpr CharClasses kClasses{};
+
+bool Is(char c, unsigned char bit) { return (kClasses.bits[static_cast<unsigned char>(c)] & bit) != 0; }
+bool IsOperandStart(char c) { return Is(c, kOperandStart); }
+bool IsCloserFollower(char c) { return Is(c, kCloserFollower); }
+bool IsOperator(char c) { return Is(c, kOperator); }
+bool IsNumberStart(char c) { return Is(c, kNumberStart); }
 
 }  // namespace
 

@@ -14,8 +14,8 @@ struct SlotSet {
   std::uint64_t bits[2] = {0, 0};
 
   explicit SlotSet(const Piece* s) {
-    for (; *s; ++s)
-      if (IsNumberSlot(*s)) Add(*s);
+    // Without a branch per piece: a piece below 0x80 adds no bit.
+    for (; *s; ++s) bits[(*s >> 6) & 1] |= static_cast<std::uint64_t>(*s >> 7) << (*s & 63);
   }
   bool Has(int p) const { return (bits[(p - kFirstSlot) >> 6] >> ((p - kFirstSlot) & 63) & 1) != 0; }
   void Add(int p) { bits[(p - kFirstSlot) >> 6] |= std::uint64_t{1} << ((p - kFirstSlot) & 63); }
