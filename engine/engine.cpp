@@ -29,8 +29,9 @@ void CEquationEngine::SetMessage(int slot, const char* text) {
   std::strncpy(cut, text, kMessageRoom - 1);
   cut[kMessageRoom - 1] = 0;
   const char* chosen = PlaceholdersMatch(slot, cut) ? cut : DefaultMessage(slot);
-  std::strncpy(m_acMessage[slot], chosen, kMessageRoom - 1);
-  m_acMessage[slot][kMessageRoom - 1] = 0;
+  const std::size_t length = strnlen(chosen, kMessageRoom - 1);
+  std::memcpy(m_acMessage[slot], chosen, length);
+  m_acMessage[slot][length] = 0;
 }
 
 const char* CEquationEngine::Message(int slot) const {
