@@ -558,9 +558,15 @@ void SaveState(WorkingState& st, const Cycle& c) {
   CycleMark& m = st.mark;
   const Piece* s = st.Pieces();
   int i = 0;
-  for (; s[i] != 0; ++i) m.pieces[i] = s[i];
+  // Only the values of the slots the string holds are compared later.
+  for (; s[i] != 0; ++i) {
+    m.pieces[i] = s[i];
+    if (IsNumberSlot(s[i])) {
+      m.values.re[s[i] - kFirstSlot] = st.main.re[s[i] - kFirstSlot];
+      m.values.im[s[i] - kFirstSlot] = st.main.im[s[i] - kFirstSlot];
+    }
+  }
   m.pieces[i] = 0;
-  m.values = st.main;
   m.mode = static_cast<int>(c.mode);
   m.letter = c.letter;
   m.overflow = st.overflow;
@@ -628,15 +634,22 @@ int SolveProcedure(WorkingState& st) {
 
   Cycle c;
   st.mark.saved = false;
+  // A normalisation that succeeds leaves the level array of the string as it
+  // then stands, and nothing rewrites the string between the end of a cycle
+  // and the start of the next. A cycle without a change ends without one, and
+  // may still have rewritten the string (the letter step normalises in other
+  // letters, the numeric step arranges before it gives up).
+  bool levelsCurrent = true;
   while (c.mode != Mode::kEnd) {
     if (int e = WatchForRepeat(st, c)) return e;
-    if (!ComputeLevels(s, l)) return Fail(st, Error::kTooDeep);
+    if (!levelsCurrent && !ComputeLevels(s, l)) return Fail(st, Error::kTooDeep);
     c.Begin(s);
     for (const Step step : kSolveCycle) {
       if (int e = step(st, c)) return e;
       if (c.ended) break;
     }
     if (int e = EndOfCycle(st, c)) return e;
+    levelsCurrent = !c.Unchanged();
   }
   return 0;
 }

@@ -57,12 +57,13 @@ int Compact(Piece* s, ValueTables& t) {
 
 // Whether NearlyEqual(a, b) can hold, decided without dividing: it demands
 // b = 0 for a = 0, and otherwise a quotient within 1e-7 of 1, which needs b
-// of a's sign and between half and twice its magnitude.
-bool MayBeNearlyEqual(double a, double b) {
+// of a's sign and within a thousandth of its magnitude (the products below
+// round by far less than that margin).
+inline bool MayBeNearlyEqual(double a, double b) {
   if (a == 0.0) return b == 0.0;
   const double fa = std::fabs(a);
   const double fb = std::fabs(b);
-  return std::signbit(a) == std::signbit(b) && fb > 0.5 * fa && fb < 2.0 * fa;
+  return std::signbit(a) == std::signbit(b) && fb > 0.999 * fa && fb < 1.001 * fa;
 }
 
 // Also false for a part that is not a number at all, which no magnitude bound
