@@ -65,6 +65,7 @@ int CEquationEngine::Solve(const char* text, char* output, std::size_t capacity)
   WriteConstantSlots(st.main);
   WriteConstantSlots(st.trial);
   st.lineCount = 0;
+  ++st.solveNumber;
   st.overflow = false;
   st.finalValue = false;
   st.reasonCount = 0;

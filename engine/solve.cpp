@@ -367,6 +367,7 @@ struct Cycle {
   bool ended = false;  // the steps after the current one do not run in this cycle
   Mode mode = Mode::kAll;
   int letter = 'a';
+  int number = 0;  // cycles run before this one
 
   void Begin(const Piece* s) {
     xCount = CountPiece(s, 'x');
@@ -532,9 +533,13 @@ int EndOfCycle(WorkingState& st, Cycle& c) {
 //
 // The earlier state is found with Brent's method: one state is kept, and a
 // newer one replaces it after 1, 2, 4, 8, ... cycles, so a repeat of any
-// period is noticed within a few periods of its start. Copying needs the
-// lines of the period in the output; when the output has been cut, the cycles
-// simply go on.
+// period is noticed within a few periods of its start. From the 16th cycle on,
+// a digest of every starting state is kept as well; a state whose digest has
+// been seen p cycles before is kept at once, for p cycles, so that a repeat
+// is noticed one period after it has first come round. A digest only decides
+// which state is kept and when; that the state has come back is always
+// established by comparing it in full. Copying needs the lines of the period
+// in the output; when the output has been cut, the cycles simply go on.
 
 bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
@@ -552,6 +557,29 @@ bool SameState(const WorkingState& st, const Cycle& c) {
       return false;
   }
   return true;
+}
+
+// Cycles after which digests are kept; shorter solves have no use for them.
+constexpr int kDigestFrom = 16;
+
+// FNV-1a over what SameState compares.
+std::uint32_t Digest(const WorkingState& st, const Cycle& c) {
+  std::uint32_t h = 2166136261u;
+  auto mix = [&h](std::uint32_t v) { h = (h ^ v) * 16777619u; };
+  for (const Piece* p = st.Pieces(); *p; ++p) {
+    mix(*p);
+    if (IsNumberSlot(*p)) {
+      for (const double v : {st.main.re[*p - kFirstSlot], st.main.im[*p - kFirstSlot]}) {
+        const std::uint64_t bits = std::bit_cast<std::uint64_t>(v);
+        mix(static_cast<std::uint32_t>(bits));
+        mix(static_cast<std::uint32_t>(bits >> 32));
+      }
+    }
+  }
+  mix(static_cast<std::uint32_t>(c.mode));
+  mix(static_cast<std::uint32_t>(c.letter));
+  mix(st.overflow ? 1u : 0u);
+  return h;
 }
 
 void SaveState(WorkingState& st, const Cycle& c) {
@@ -607,11 +635,27 @@ int WatchForRepeat(WorkingState& st, const Cycle& c) {
   // At least one line is printed between two equal states: two cycles in a
   // row without a change end the procedure.
   if (m.saved && !st.out.full && st.lineCount > m.lineCount && SameState(st, c)) return RepeatToLineLimit(st);
-  if (!m.saved || m.steps == m.limit) {
+  int period = 0;  // cycles since a state of the same digest, 0 when none was seen
+  if (c.number >= kDigestFrom) {
+    const std::uint32_t d = Digest(st, c);
+    StateDigest& e = st.digests[d % kDigestSlots];
+    if (e.solve == st.solveNumber && e.digest == d) period = c.number - e.cycle;
+    e = {d, static_cast<std::uint16_t>(c.number), st.solveNumber};
+  }
+  // A state kept for its digest waits its whole period before another one is kept.
+  const bool waiting = m.saved && m.seen && m.steps < m.limit;
+  if (period > 0 && !waiting) {
+    SaveState(st, c);
+    m.limit = period;
+    m.steps = 0;
+    m.saved = true;
+    m.seen = true;
+  } else if (!m.saved || m.steps == m.limit) {
     SaveState(st, c);
     m.limit = m.saved ? 2 * m.limit : 1;
     m.steps = 0;
     m.saved = true;
+    m.seen = false;
   }
   ++m.steps;
   return 0;
@@ -650,6 +694,7 @@ int SolveProcedure(WorkingState& st) {
     }
     if (int e = EndOfCycle(st, c)) return e;
     levelsCurrent = !c.Unchanged();
+    ++c.number;
   }
   return 0;
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #include "engine/limits.h"
@@ -55,6 +56,18 @@ struct CycleMark {
   bool overflow;
   unsigned char lineCount;  // lines printed before that cycle
   std::size_t outLength;    // the output's length before that cycle
+  bool seen;  // saved because a digest of the state had been seen before
+};
+
+// Digests of the states solve cycles started from, to notice early that a
+// state may have come back (see the solve procedure): one entry per digest's
+// low bits, marked with the solve it belongs to, so that nothing has to be
+// cleared between solves.
+inline constexpr int kDigestSlots = 256;
+struct StateDigest {
+  std::uint32_t digest;
+  std::uint16_t cycle;
+  std::uint16_t solve;
 };
 
 // A working string is preceded by one byte that is always 0, so that reading
@@ -78,6 +91,8 @@ struct WorkingState {
   bool overflow;
 
   CycleMark mark;  // a state of the current solve, to find a repeat
+  StateDigest digests[kDigestSlots];
+  std::uint16_t solveNumber;  // counts the solves of this state, to tell its digests apart
   NumberText numberText[kSlotCount][2];  // the printed real and imaginary texts of the main slots
 
   const char (*messages)[kMessageRoom];  // the owning engine's message table
