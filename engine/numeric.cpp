@@ -58,7 +58,14 @@ void TurnAround(Piece* s) {
 // tables. True with f's value when the copy reduces to a single number slot;
 // false on an evaluation error, and also when the copy does not reduce to one
 // number, whose pieces then give no meaningful next guess.
-bool EvaluateCopy(WorkingState& st, const Complex& guess, Complex& f) {
+//
+// `arranged` says that the piece string is as an arrangement left it: tidy,
+// with its level array current. The copy then starts tidy as well, with the
+// levels of the right side: a level depends on nothing left of the '=' (whose
+// level is 0, as is the byte before a string), every tidy test reads only
+// levels and the pieces' kinds, and x and the slot that replaces it are both
+// operands.
+bool EvaluateCopy(WorkingState& st, const Complex& guess, Complex& f, bool arranged) {
   Piece* s = st.Pieces();
   for (int i = 1; s[i] != 0; ++i) {
     if (s[i] >= kFirstVariableSlot) {
@@ -80,10 +87,16 @@ bool EvaluateCopy(WorkingState& st, const Complex& guess, Complex& f) {
       if (copy[i] == 'x') copy[i] = copy[first];
   }
 
+  if (arranged) {
+    const Piece* l = st.Levels();
+    for (int i = 0; i <= n; ++i) levels[i] = l[i + 2];
+  }
   for (int pass = 0; pass < kEvaluationPasses; ++pass) {
-    if (!ComputeLevels(copy, levels)) return false;
-    while (TidyStep(st, copy, levels)) {
+    if (pass > 0 || !arranged) {
       if (!ComputeLevels(copy, levels)) return false;
+      while (TidyStep(st, copy, levels)) {
+        if (!ComputeLevels(copy, levels)) return false;
+      }
     }
     const int result = EvaluateStep(st, copy, levels, st.trial);
     if (result == kEvalChanged) continue;
@@ -104,11 +117,13 @@ bool NumericStep(WorkingState& st) {
   Complex guess{0.0, 0.0};
 
   int counter = kIterations;
+  bool arranged = false;
   while (counter > 0) {
     const int k = --counter;
     if (k == kIterations - 1 || k == kSecondArrangement) {
       if (k == kSecondArrangement) TurnAround(s);
-      if (!Arrange(st)) counter = 0;
+      arranged = Arrange(st);
+      if (!arranged) counter = 0;
       // Both the turn-around and the copy read the string as x = f(x); an
       // arrangement that did not leave that form ends the step unsolved.
       if (!StartsIsolated(s)) return false;
@@ -117,7 +132,7 @@ bool NumericStep(WorkingState& st) {
     if (k == kFirstRestart || k == kSecondRestart) guess = {restart, 0.0};
 
     Complex f{0.0, 0.0};
-    if (!EvaluateCopy(st, guess, f)) {
+    if (!EvaluateCopy(st, guess, f, arranged)) {
       // No message: a failure in the first arrangement moves on to the second,
       // one late in the second ends the step. The guess stays, so the next
       // iteration that can differ is the next restart.
