@@ -399,6 +399,25 @@ static_assert(LongestHalf(kExpansion, true) <= kRuleReplacementRoom);
 static_assert(LongestHalf(kCompletion, true) <= kRuleReplacementRoom);
 static_assert(kSimplificationRules <= 64 * kRuleMaskWords && kSimplificationRules <= kRuleTableRoom);
 
+// The number of different literal pieces of a table's patterns.
+template <std::size_t N>
+constexpr int DistinctLiterals(const char* const (&rules)[N]) {
+  bool seen[256] = {};
+  int n = 0;
+  for (std::size_t r = 0; r < N; ++r) {
+    for (const char* c = rules[r]; *c != 0 && *c != ' '; ++c) {
+      const Piece p = static_cast<Piece>(*c);
+      if (IsPatternLetter(p) || seen[p]) continue;
+      seen[p] = true;
+      ++n;
+    }
+  }
+  return n;
+}
+static_assert(DistinctLiterals(kSimplification) <= kLiteralRoom);
+static_assert(DistinctLiterals(kExpansion) <= kLiteralRoom);
+static_assert(DistinctLiterals(kCompletion) <= kLiteralRoom);
+
 int CountLetters(const char* begin, const char* end) {
   int n = 0;
   for (; begin < end; ++begin)
@@ -412,7 +431,8 @@ int CountLetters(const char* begin, const char* end) {
 template <std::size_t N>
 void Describe(RuleTable& table, const char* const (&rules)[N]) {
   table = {};
-  bool literal[256] = {};
+  int literal[256];  // each piece's index among the table's literals, -1 for none yet
+  for (int& k : literal) k = -1;
   for (std::size_t r = 0; r < N && rules[r][0] != 0; ++r) {
     Rule& rule = table.rules[table.count];
     const char* text = rules[r];
@@ -428,20 +448,23 @@ void Describe(RuleTable& table, const char* const (&rules)[N]) {
     for (int i = 0; i < rule.patternLength; ++i) pattern[i] = static_cast<Piece>(text[i]);
     for (int i = 0; replacement + i < end; ++i) rule.replacement[i] = static_cast<Piece>(replacement[i]);
     ComputeLevels(pattern, rule.levelBuf + 1);
+    RuleHead& head = table.heads[table.count];
     const Piece last = pattern[rule.patternLength - 1];
-    rule.anchor = IsLetter(last) && rule.patternLength >= 2 ? pattern[rule.patternLength - 2] : last;
-    rule.addsLetters = CountLetters(replacement, end) > CountLetters(text, blank);
+    head.anchor = IsLetter(last) && rule.patternLength >= 2 ? pattern[rule.patternLength - 2] : last;
+    head.addsLetters = CountLetters(replacement, end) > CountLetters(text, blank);
     // The matcher starts at the anchor's index in the pattern: the last piece
     // when that is the anchor, else the one before it.
-    const int a = rule.anchor == last ? rule.patternLength - 1 : rule.patternLength - 2;
-    rule.beforeAnchor = a >= 1 && !IsPatternLetter(pattern[a]) && !IsPatternLetter(pattern[a - 1]) ? pattern[a - 1] : 0;
+    const int a = head.anchor == last ? rule.patternLength - 1 : rule.patternLength - 2;
+    head.beforeAnchor = a >= 1 && !IsPatternLetter(pattern[a]) && !IsPatternLetter(pattern[a - 1]) ? pattern[a - 1] : 0;
 
     for (int i = 0; i < rule.patternLength; ++i) {
       const Piece p = pattern[i];
       if (IsPatternLetter(p)) continue;
-      table.needs[p][table.count / 64] |= std::uint64_t{1} << (table.count % 64);
-      if (!literal[p]) table.literals[table.literalCount++] = p;
-      literal[p] = true;
+      if (literal[p] < 0) {
+        literal[p] = table.literalCount;
+        table.literals[table.literalCount++] = p;
+      }
+      table.needs[literal[p]][table.count / 64] |= std::uint64_t{1} << (table.count % 64);
     }
     ++table.count;
   }

@@ -18,16 +18,10 @@ inline constexpr int kCompletionRules = 80;
 inline constexpr int kRulePatternRoom = 24;
 inline constexpr int kRuleReplacementRoom = 64;
 
-// One rule, taken apart once: what trying it needs besides the piece string.
+// One rule, taken apart once: what matching it needs besides the piece string.
 struct Rule {
   const char* text;  // the rule as written: pattern, one blank, replacement
   int patternLength;
-  Piece anchor;      // the last pattern piece, or the one before it when that is a letter
-  bool addsLetters;  // the replacement holds more letters a to z than the pattern
-  // The literal piece the pattern holds right before its anchor, 0 when a
-  // letter or nothing stands there: a string piece before the anchor that
-  // differs from it rules the attempt out at once.
-  Piece beforeAnchor;
   Piece patternBuf[1 + kRulePatternRoom + 1];  // 0, the pattern, its terminator
   Piece levelBuf[1 + kRulePatternRoom + 1];    // 0, the pattern's levels, the 0 behind them
   Piece replacement[kRuleReplacementRoom + 1];
@@ -36,18 +30,33 @@ struct Rule {
   const Piece* PatternLevels() const { return levelBuf + 1; }
 };
 
+// What picking the places to try a rule at reads, kept apart from the rules
+// themselves so that the rules ruled out early are never read.
+struct RuleHead {
+  Piece anchor;      // the last pattern piece, or the one before it when that is a letter
+  // The literal piece the pattern holds right before its anchor, 0 when a
+  // letter or nothing stands there: a string piece before the anchor that
+  // differs from it rules the attempt out at once.
+  Piece beforeAnchor;
+  bool addsLetters;  // the replacement holds more letters a to z than the pattern
+};
+
 // Rules per bit set: one bit per rule of a table, in table order.
 inline constexpr int kRuleMaskWords = 3;
 using RuleMask = std::uint64_t[kRuleMaskWords];
 
-// A rule table in table order, with, for every piece, the rules whose pattern
-// holds that piece as a literal: a rule can only apply to a string that holds
-// every literal piece of its pattern.
+// Room for the different literal pieces of one table's patterns.
+inline constexpr int kLiteralRoom = 64;
+
+// A rule table in table order, with, for every piece that some pattern holds
+// as a literal, the rules whose pattern holds it: a rule can only apply to a
+// string that holds every literal piece of its pattern.
 struct RuleTable {
   Rule rules[kRuleTableRoom];
+  RuleHead heads[kRuleTableRoom];
   int count;
-  RuleMask needs[256];
-  Piece literals[256];  // the pieces that occur as a literal in some rule of the table
+  Piece literals[kLiteralRoom];  // the pieces that occur as a literal in some rule of the table
+  RuleMask needs[kLiteralRoom];  // the rules that hold literals[k]
   int literalCount;
 };
 

@@ -130,17 +130,18 @@ bool TryRuleTable(WorkingState& st, const RuleTable& table, Piece unknown, bool 
     candidates[w] = bits >= 64 ? ~std::uint64_t{0} : bits > 0 ? (std::uint64_t{1} << bits) - 1 : 0;
   }
   for (int k = 0; k < table.literalCount; ++k) {
-    const Piece p = table.literals[k];
-    if (lastAt[p] >= 0) continue;
-    for (int w = 0; w < kRuleMaskWords; ++w) candidates[w] &= ~table.needs[p][w];
+    if (lastAt[table.literals[k]] >= 0) continue;
+    for (int w = 0; w < kRuleMaskWords; ++w) candidates[w] &= ~table.needs[k][w];
   }
 
   for (int w = 0; w < kRuleMaskWords; ++w) {
     for (std::uint64_t bits = candidates[w]; bits != 0; bits &= bits - 1) {
-      const Rule& rule = table.rules[64 * w + std::countr_zero(bits)];
-      if (limitLetters && rule.addsLetters) continue;
-      for (int pos = lastAt[rule.anchor]; pos >= 0; pos = before[pos]) {
-        if (rule.beforeAnchor != 0 && s[pos - 1] != rule.beforeAnchor) continue;
+      const int r = 64 * w + std::countr_zero(bits);
+      const RuleHead& head = table.heads[r];
+      if (limitLetters && head.addsLetters) continue;
+      for (int pos = lastAt[head.anchor]; pos >= 0; pos = before[pos]) {
+        if (head.beforeAnchor != 0 && s[pos - 1] != head.beforeAnchor) continue;
+        const Rule& rule = table.rules[r];
         if (ApplyRuleInto(st, s, l, pos, rule.Pattern(), rule.patternLength, rule.PatternLevels(),
                           rule.replacement, unknown, st.scratch, st.Pattern())) {
           if (st.recording) {

@@ -376,15 +376,18 @@ TEST(RuleTables, EveryRuleTakenApartAsWritten) {
       EXPECT_EQ(rule.levelBuf[0], 0) << text;
 
       const Piece last = static_cast<Piece>(pattern.back());
-      EXPECT_EQ(rule.anchor, IsLetter(last) ? static_cast<Piece>(pattern[pattern.size() - 2]) : last) << text;
+      const RuleHead& head = table.heads[i];
+      EXPECT_EQ(head.anchor, IsLetter(last) ? static_cast<Piece>(pattern[pattern.size() - 2]) : last) << text;
       auto letters = [](const std::string& half) {
         return std::count_if(half.begin(), half.end(), [](char c) { return c >= 'a' && c <= 'z'; });
       };
-      EXPECT_EQ(rule.addsLetters, letters(replacement) > letters(pattern)) << text;
+      EXPECT_EQ(head.addsLetters, letters(replacement) > letters(pattern)) << text;
 
       for (int p = 0; p < 256; ++p) {
         const bool literal = !(p >= 'a' && p <= 'x') && pattern.find(static_cast<char>(p)) != std::string::npos;
-        const bool listed = (table.needs[p][i / 64] >> (i % 64)) & 1;
+        bool listed = false;
+        for (int k = 0; k < table.literalCount; ++k)
+          if (table.literals[k] == p) listed = (table.needs[k][i / 64] >> (i % 64)) & 1;
         EXPECT_EQ(listed, literal) << text << " piece " << p;
       }
     }
