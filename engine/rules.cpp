@@ -10,6 +10,8 @@
 // each table decides which rule wins.
 #include "engine/rules.h"
 
+#include <cstddef>
+
 #include <iterator>
 
 namespace engine {
@@ -417,6 +419,7 @@ constexpr int DistinctLiterals(const char* const (&rules)[N]) {
 static_assert(DistinctLiterals(kSimplification) <= kLiteralRoom);
 static_assert(DistinctLiterals(kExpansion) <= kLiteralRoom);
 static_assert(DistinctLiterals(kCompletion) <= kLiteralRoom);
+static_assert(offsetof(Rule, levelBuf) + sizeof(Rule::levelBuf) <= 64, "what an attempt reads fits one cache line");
 
 int CountLetters(const char* begin, const char* end) {
   int n = 0;

@@ -19,11 +19,13 @@ inline constexpr int kRulePatternRoom = 24;
 inline constexpr int kRuleReplacementRoom = 64;
 
 // One rule, taken apart once: what matching it needs besides the piece string.
-struct Rule {
-  const char* text;  // the rule as written: pattern, one blank, replacement
+// What every attempt reads comes first and shares one cache line; the
+// replacement is read only when the rule applies.
+struct alignas(64) Rule {
   int patternLength;
   Piece patternBuf[1 + kRulePatternRoom + 1];  // 0, the pattern, its terminator
   Piece levelBuf[1 + kRulePatternRoom + 1];    // 0, the pattern's levels, the 0 behind them
+  const char* text;  // the rule as written: pattern, one blank, replacement
   Piece replacement[kRuleReplacementRoom + 1];
 
   const Piece* Pattern() const { return patternBuf + 1; }
