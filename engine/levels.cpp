@@ -52,21 +52,22 @@ constexpr LevelTable kLevelTable{};
 
 bool ComputeLevels(const Piece* s, Piece* levels) {
   unsigned char depth = 0;
-  // The level a sign would have at the current piece: it takes its kind from
-  // the piece before it (the zero byte before the string for the first piece),
-  // and a second sign copies the first's level.
-  int signLevel = kind::kSum;
+  // The kind a sign would have at the current piece, counted from the depth
+  // there: it takes its kind from the piece before it (the zero byte before
+  // the string for the first piece), and a second sign copies the first's,
+  // since the depth does not change between them.
+  int signKind = kind::kSum;
   int i = 0;
   for (; s[i] != 0; ++i) {
     const LevelCode& t = kLevelTable.code[s[i]];
     depth = static_cast<unsigned char>(depth + t.open);
-    const int isSign = -static_cast<int>(t.sign);  // all ones for a sign
-    int level = (signLevel & isSign) | ((depth + t.kind) & ~isSign);
-    level &= t.keep;
+    const int isSign = -static_cast<int>(t.sign);  // all ones for a sign, without a branch
+    const int k = (signKind & isSign) | (t.kind & ~isSign);
+    signKind = (signKind & isSign) | (t.signKindAfter & ~isSign);
+    const int level = (depth + k) & t.keep;
     depth = static_cast<unsigned char>(depth - t.close);
     levels[i] = static_cast<Piece>(level);
     if (level >= kLevelLimit) return false;
-    signLevel = (level & isSign) | ((depth + t.signKindAfter) & ~isSign);
   }
   levels[i] = 0;
   return true;
