@@ -571,7 +571,8 @@ std::uint32_t Digest(const WorkingState& st, const Cycle& c) {
     mix(*p);
     if (IsNumberSlot(*p)) {
       for (const double v : {st.main.re[*p - kFirstSlot], st.main.im[*p - kFirstSlot]}) {
-        const std::uint64_t bits = std::bit_cast<std::uint64_t>(v);
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &v, sizeof bits);
         mix(static_cast<std::uint32_t>(bits));
         mix(static_cast<std::uint32_t>(bits >> 32));
       }
