@@ -72,6 +72,37 @@ void BM_Corpus(benchmark::State& state) {
 }
 BENCHMARK(BM_Corpus)->Unit(benchmark::kMillisecond);
 
+// Each equation solved many times in a row before the next, so that every
+// solve finds the caches and the branch history its own equation left: the
+// cost of an equation by itself, without the corpus around it. Reports the
+// same figures as BM_Corpus from the mean time of each equation's solves.
+void BM_CorpusOneByOne(benchmark::State& state) {
+  const std::vector<std::string>& corpus = Corpus();
+  if (corpus.empty()) {
+    state.SkipWithError("the benchmark corpus could not be read");
+    return;
+  }
+  constexpr int kRepeats = 20;
+  Solver solver;
+  std::vector<double> seconds(corpus.size(), 0.0);
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < corpus.size(); ++i) {
+      const auto start = std::chrono::steady_clock::now();
+      for (int r = 0; r < kRepeats; ++r) benchmark::DoNotOptimize(solver.Solve(corpus[i]));
+      seconds[i] += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / kRepeats;
+    }
+  }
+  const double runs = static_cast<double>(state.iterations());
+  double total = 0.0;
+  for (const double s : seconds) total += s;
+  std::vector<double> sorted = seconds;
+  std::sort(sorted.begin(), sorted.end());
+  state.counters["corpus_ms"] = total / runs * 1e3;
+  state.counters["median_us"] = sorted[sorted.size() / 2] / runs * 1e6;
+  state.counters["slowest_us"] = sorted.back() / runs * 1e6;
+}
+BENCHMARK(BM_CorpusOneByOne)->Unit(benchmark::kMillisecond);
+
 // A typical short solve, for comparison with the corpus mean.
 void BM_Linear(benchmark::State& state) {
   Solver solver;
