@@ -19,6 +19,37 @@ namespace engine {
 // notation, else as a mantissa and an exponent without '+' and leading zeros;
 // in both, trailing zeros of the fraction go, and the point with them when
 // nothing follows it.
+namespace {
+
+// The six significant digits of a magnitude between 10^-6 and 10^6, as "%.5e"
+// rounds them, and the exponent of the first, found with one multiplication
+// by an exact power of ten: the product lies within 6e-11 of the exact one, so
+// where it is farther than 1e-9 from a decade or from a rounding tie, it
+// rounds as the exact value does. False near those, and outside the range;
+// the general conversion then decides.
+bool QuickDigits(double a, char digits[6], int& exponent) {
+  static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12};
+  if (!(a > 1e-6 && a < 1e6)) return false;
+  int e = -6;  // a guess from inexact bounds; the product checks it
+  while (e < 5 && a >= kPowers[e + 7] / 1e6) ++e;
+  const double scaled = a * kPowers[5 - e];
+  constexpr double kMargin = 1e-9;
+  if (!(scaled > 100000.0 + kMargin && scaled < 1000000.0 - kMargin)) return false;
+  const double whole = std::floor(scaled);
+  const double fraction = scaled - whole;
+  if (std::fabs(fraction - 0.5) < kMargin) return false;
+  int n = static_cast<int>(whole) + (fraction > 0.5 ? 1 : 0);
+  if (n == 1000000) {
+    n = 100000;
+    ++e;
+  }
+  for (int k = 5; k >= 0; --k, n /= 10) digits[k] = static_cast<char>('0' + n % 10);
+  exponent = e;
+  return true;
+}
+
+}  // namespace
+
 int FormatReal(double v, char* text) {
   // A whole number below 10^6 has at most six digits, all of them shown, and
   // no fraction: its text is its decimal digits, written without rounding.
@@ -27,22 +58,26 @@ int FormatReal(double v, char* text) {
     *r.ptr = 0;
     return static_cast<int>(r.ptr - text);
   }
-  char e[32];
-  const int length = static_cast<int>(WriteScientific(e, e + sizeof e, v, 5) - e);
-  const bool negative = e[0] == '-';
-  const char* d = e + (negative ? 1 : 0);
-  // A value that is not a number has no digits to rebuild; its text stays.
-  if (!std::isfinite(v)) {
-    std::memcpy(text, e, static_cast<std::size_t>(length));
-    text[length] = 0;
-    return length;
-  }
-  // d: D.DDDDDe[+-]XX
-  char digits[6] = {d[0], d[2], d[3], d[4], d[5], d[6]};
-  const char* x = d + 8;  // the exponent's sign
+  char digits[6];
   int exponent = 0;
-  for (const char* c = x + 1; c < e + length; ++c) exponent = exponent * 10 + (*c - '0');
-  if (*x == '-') exponent = -exponent;
+  const bool negative = std::signbit(v);
+  if (!QuickDigits(std::fabs(v), digits, exponent)) {
+    char e[32];
+    const int length = static_cast<int>(WriteScientific(e, e + sizeof e, v, 5) - e);
+    // A value that is not a number has no digits to rebuild; its text stays.
+    if (!std::isfinite(v)) {
+      std::memcpy(text, e, static_cast<std::size_t>(length));
+      text[length] = 0;
+      return length;
+    }
+    // D.DDDDDe[+-]XX after the sign
+    const char* d = e + (e[0] == '-' ? 1 : 0);
+    const char read[6] = {d[0], d[2], d[3], d[4], d[5], d[6]};
+    std::memcpy(digits, read, sizeof digits);
+    const char* x = d + 8;  // the exponent's sign
+    for (const char* c = x + 1; c < e + length; ++c) exponent = exponent * 10 + (*c - '0');
+    if (*x == '-') exponent = -exponent;
+  }
 
   int n = 0;
   if (negative) text[n++] = '-';

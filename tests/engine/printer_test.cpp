@@ -123,6 +123,20 @@ TEST(FormatReal, SameTextAsTheStepByStepFormat) {
     if (std::isfinite(v)) values.push_back(v);
     values.push_back((static_cast<double>(next() % 2000000001) - 1e9) * std::pow(10.0, static_cast<int>(next() % 37) - 18) / 1e3);
   }
+  // Halfway between two six-digit texts, and a few steps of the last bit to
+  // either side, in every decade of the positional range: the values whose
+  // six digits are hardest to round.
+  for (int i = 0; i < 20000; ++i) {
+    const double halfway = (static_cast<double>(100000 + next() % 900000) + 0.5) *
+                           std::pow(10.0, static_cast<int>(next() % 12) - 11);
+    double below = halfway;
+    double above = halfway;
+    for (int step = 0; step < 3; ++step) {
+      values.insert(values.end(), {below, above, -below, -above});
+      below = std::nextafter(below, 0.0);
+      above = std::nextafter(above, 1e300);
+    }
+  }
   int wrong = 0;
   for (const double v : values) {
     char text[kNumberTextRoom];
