@@ -10,7 +10,11 @@
 // test that fails and touches only the pieces of the candidate match.
 #include "engine/matcher.h"
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
+
+#include "engine/rules.h"
 
 namespace engine {
 namespace {
@@ -85,8 +89,16 @@ bool ApplyRule(WorkingState& st, Piece* s, const Piece* l, int pos, Piece* p, co
   return ApplyRuleInto(st, s, l, pos, p, PieceLength(p), pl, r, x, m, p);
 }
 
-bool ApplyRuleInto(WorkingState& st, Piece* s, const Piece* l, int pos, const Piece* p, int plen,
-                   const Piece* pl, const Piece* r, Piece x, Piece* m, Piece* output) {
+namespace {
+
+// The matcher itself, made part of each caller: the rule-table walk below
+// makes tens of thousands of attempts per solve, most of them over in a few
+// tests, where a call would cost as much as the attempt.
+#if defined(__GNUC__)
+[[gnu::always_inline]]
+#endif
+inline bool Match(WorkingState& st, Piece* s, const Piece* l, int pos, const Piece* p, int plen,
+                  const Piece* pl, const Piece* r, Piece x, Piece* m, Piece* output) {
   if (plen == 0 || pos < 0) return false;
   const Piece last = p[plen - 1];
 
@@ -200,6 +212,74 @@ bool ApplyRuleInto(WorkingState& st, Piece* s, const Piece* l, int pos, const Pi
   for (int k = rightEnd; k < n; ++k) m[k] = kOutside;
   m[n] = 0;
   return true;
+}
+
+}  // namespace
+
+bool ApplyRuleInto(WorkingState& st, Piece* s, const Piece* l, int pos, const Piece* p, int plen,
+                   const Piece* pl, const Piece* r, Piece x, Piece* m, Piece* output) {
+  return Match(st, s, l, pos, p, plen, pl, r, x, m, output);
+}
+
+// Tries the rules of one table, in order, each at every position of its anchor
+// from right to left; true at the first application. With limitLetters set, a
+// rule whose replacement holds more letters than its pattern is skipped.
+//
+// Most rules cannot apply because a literal piece of their pattern does not
+// occur in the string at all: the rules whose literals all occur are found
+// from the table's sets of rules per piece, and each of them is tried only at
+// the positions that hold its anchor, which are chained from the last to the
+// first for every piece.
+bool TryRuleTable(WorkingState& st, const RuleTable& table, Piece unknown, bool limitLetters) {
+  Piece* s = st.Pieces();
+  const Piece* l = st.Levels();
+  const int n = PieceLength(s);
+
+  short lastAt[256];
+  std::memset(lastAt, 0xFF, sizeof lastAt);  // -1: the piece does not occur
+  short before[kPieceRoom];                  // the previous position holding the same piece
+  for (int i = 0; i < n; ++i) {
+    before[i] = lastAt[s[i]];
+    lastAt[s[i]] = static_cast<short>(i);
+  }
+
+  std::uint64_t candidates[kRuleMaskWords];
+  for (int w = 0; w < kRuleMaskWords; ++w) {
+    const int bits = table.count - 64 * w;
+    candidates[w] = bits >= 64 ? ~std::uint64_t{0} : bits > 0 ? (std::uint64_t{1} << bits) - 1 : 0;
+  }
+  for (int k = 0; k < table.literalCount; ++k) {
+    if (lastAt[table.literals[k]] >= 0) continue;
+    for (int w = 0; w < kRuleMaskWords; ++w) candidates[w] &= ~table.needs[k][w];
+  }
+
+  for (int w = 0; w < kRuleMaskWords; ++w) {
+    for (std::uint64_t bits = candidates[w]; bits != 0; bits &= bits - 1) {
+      const int r = 64 * w + std::countr_zero(bits);
+      const RuleHead& head = table.heads[r];
+      if (limitLetters && head.addsLetters) continue;
+      for (int pos = lastAt[head.anchor]; pos >= 0; pos = before[pos]) {
+        if (head.beforeAnchor != 0 && s[pos - 1] != head.beforeAnchor) continue;
+        const Rule& rule = table.rules[r];
+        if (Match(st, s, l, pos, rule.Pattern(), rule.patternLength, rule.PatternLevels(), rule.replacement,
+                  unknown, st.scratch, st.Pattern())) {
+          if (st.recording) {
+            st.pending.kind = StepKind::kRule;
+            st.pending.table = &table == &ExpansionTable()    ? TableId::kExpansion
+                               : &table == &CompletionTable() ? TableId::kCompletion
+                                                              : TableId::kSimplification;
+            st.pending.number = static_cast<unsigned char>(&rule - table.rules + 1);
+            st.pending.piece = unknown;
+          }
+          return true;
+        }
+        // A rewrite that found no room would have made the string too long;
+        // count it as the change, so that the check that follows reports it.
+        if (st.overflow) return true;
+      }
+    }
+  }
+  return false;
 }
 
 }  // namespace engine

@@ -21,4 +21,13 @@ bool ApplyRule(WorkingState& st, Piece* s, const Piece* l, int pos, Piece* p, co
 bool ApplyRuleInto(WorkingState& st, Piece* s, const Piece* l, int pos, const Piece* p, int plen,
                    const Piece* pl, const Piece* r, Piece x, Piece* m, Piece* out);
 
+struct RuleTable;
+
+// Tries the rules of a table in order, each at every position of its anchor
+// from right to left, with x the letter treated as the unknown; true at the
+// first application (or when one found no room, with st.overflow set). With
+// limitLetters set, a rule whose replacement holds more letters than its
+// pattern is skipped.
+bool TryRuleTable(WorkingState& st, const RuleTable& table, Piece x, bool limitLetters);
+
 }  // namespace engine

@@ -102,67 +102,6 @@ int Normalise(WorkingState& st, Piece letter, bool printFirst) {
   }
 }
 
-// Tries the rules of one table, in order, each at every position of its anchor
-// from right to left; true at the first application. With limitLetters set, a
-// rule whose replacement holds more letters than its pattern is skipped.
-//
-// Most rules cannot apply because a literal piece of their pattern does not
-// occur in the string at all: the rules whose literals all occur are found
-// from the table's sets of rules per piece, and each of them is tried only at
-// the positions that hold its anchor, which are chained from the last to the
-// first for every piece.
-bool TryRuleTable(WorkingState& st, const RuleTable& table, Piece unknown, bool limitLetters) {
-  Piece* s = st.Pieces();
-  const Piece* l = st.Levels();
-  const int n = PieceLength(s);
-
-  short lastAt[256];
-  std::memset(lastAt, 0xFF, sizeof lastAt);  // -1: the piece does not occur
-  short before[kPieceRoom];                  // the previous position holding the same piece
-  for (int i = 0; i < n; ++i) {
-    before[i] = lastAt[s[i]];
-    lastAt[s[i]] = static_cast<short>(i);
-  }
-
-  std::uint64_t candidates[kRuleMaskWords];
-  for (int w = 0; w < kRuleMaskWords; ++w) {
-    const int bits = table.count - 64 * w;
-    candidates[w] = bits >= 64 ? ~std::uint64_t{0} : bits > 0 ? (std::uint64_t{1} << bits) - 1 : 0;
-  }
-  for (int k = 0; k < table.literalCount; ++k) {
-    if (lastAt[table.literals[k]] >= 0) continue;
-    for (int w = 0; w < kRuleMaskWords; ++w) candidates[w] &= ~table.needs[k][w];
-  }
-
-  for (int w = 0; w < kRuleMaskWords; ++w) {
-    for (std::uint64_t bits = candidates[w]; bits != 0; bits &= bits - 1) {
-      const int r = 64 * w + std::countr_zero(bits);
-      const RuleHead& head = table.heads[r];
-      if (limitLetters && head.addsLetters) continue;
-      for (int pos = lastAt[head.anchor]; pos >= 0; pos = before[pos]) {
-        if (head.beforeAnchor != 0 && s[pos - 1] != head.beforeAnchor) continue;
-        const Rule& rule = table.rules[r];
-        if (ApplyRuleInto(st, s, l, pos, rule.Pattern(), rule.patternLength, rule.PatternLevels(),
-                          rule.replacement, unknown, st.scratch, st.Pattern())) {
-          if (st.recording) {
-            st.pending.kind = StepKind::kRule;
-            st.pending.table = &table == &ExpansionTable()    ? TableId::kExpansion
-                               : &table == &CompletionTable() ? TableId::kCompletion
-                                                              : TableId::kSimplification;
-            st.pending.number = static_cast<unsigned char>(&rule - table.rules + 1);
-            st.pending.piece = unknown;
-          }
-          return true;
-        }
-        // A rewrite that found no room would have made the string too long;
-        // count it as the change, so that the check that follows reports it.
-        if (st.overflow) return true;
-      }
-    }
-  }
-  return false;
-}
-
 // Lowest level among s[from..to), kNoLevel when the run is empty.
 int LowestLevel(const Piece* l, int from, int to) {
   int m = kNoLevel;
