@@ -138,10 +138,19 @@ inline void NoteStep(WorkingState& st, Piece piece, Evaluation evaluation = Eval
 bool InsertText(Piece* dest, const Piece* src, int n, const Piece* last);
 
 // Removes n pieces at pos; the rest of the text with its terminator moves left.
-void DeleteChars(Piece* pos, int n);
+inline void DeleteChars(Piece* pos, int n) {
+  const std::size_t length = std::strlen(reinterpret_cast<const char*>(pos));
+  const std::size_t gone = static_cast<std::size_t>(n) < length ? static_cast<std::size_t>(n) : length;
+  std::memmove(pos, pos + gone, length - gone + 1);
+}
 
 // Index of the first c in text; for c = 0 the length; -1 when c is absent.
-int FindChar(const Piece* text, Piece c);
+inline int FindChar(const Piece* text, Piece c) {
+  // strchr finds the terminator for c = 0, as the length demands.
+  const char* t = reinterpret_cast<const char*>(text);
+  const char* found = std::strchr(t, static_cast<char>(c));
+  return found != nullptr ? static_cast<int>(found - t) : -1;
+}
 
 // Length of a zero-terminated piece string.
 inline int PieceLength(const Piece* text) {
@@ -150,7 +159,11 @@ inline int PieceLength(const Piece* text) {
 
 // The engine's only equality of reals. a is the reference: a = 0 demands b = 0
 // exactly; otherwise b / a must lie strictly between 0.9999999 and 1.0000001.
-bool NearlyEqual(double a, double b);
+inline bool NearlyEqual(double a, double b) {
+  if (a == 0.0) return b == 0.0;
+  const double q = b / a;
+  return q > 0.9999999 && q < 1.0000001;
+}
 
 // Fills the level array of a piece string: 8 per enclosing bracket pair plus
 // the piece kind. False when a level reaches 248 (more than 30 nested pairs).
