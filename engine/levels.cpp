@@ -20,6 +20,7 @@ struct LevelCode {
   // copies that sign's level instead).
   unsigned char signKindAfter;
   signed char keep;
+  unsigned char unused[2];  // eight bytes an entry, so that an entry is found by a shift
 };
 
 struct LevelTable {
