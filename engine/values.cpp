@@ -75,9 +75,15 @@ bool Storable(double v) { return std::fabs(v) <= kValueLimit; }
 bool StoreValue(Piece* s, int pos, ValueTables& t, double re, double im) {
   const int firstFree = Compact(s, t);
 
-  // A part negligible against the whole value, or below 10^-18, is 0.
-  if (NearlyEqual(re, re + im) || std::fabs(im) < kValueFloor) im = 0.0;
-  if (NearlyEqual(im, re + im) || std::fabs(re) < kValueFloor) re = 0.0;
+  // A part negligible against the whole value, or below 10^-18, is 0. For a
+  // real value the tests come down to the floor of the real part.
+  if (im == 0.0) {
+    im = 0.0;
+    if (std::fabs(re) < kValueFloor) re = 0.0;
+  } else {
+    if (NearlyEqual(re, re + im) || std::fabs(im) < kValueFloor) im = 0.0;
+    if (NearlyEqual(im, re + im) || std::fabs(re) < kValueFloor) re = 0.0;
+  }
   if (!Storable(re) || !Storable(im)) return false;
 
   // Slots below the first free one are the constants and the live variables;

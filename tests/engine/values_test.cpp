@@ -98,7 +98,8 @@ TEST(StoreValue, ConstantsFlushingAndLimits) {
       {4, 1e-8, true, 0x84},       {1e18, 0, true, 0x8B},       {-1e18, 0, true, 0x8B},
       {3, 0, true, 0x8B},          {2e18, 0, false, '?'},       {1, -2e18, false, '?'},
       {-2e18, 0, false, '?'},      {INFINITY, 0, false, '?'},   {NAN, 0, false, '?'},
-      {0, NAN, false, '?'},
+      {0, NAN, false, '?'},        {-0.0, 0, true, 0x80},       {-0.0, -0.0, true, 0x80},
+      {-1e-19, -0.0, true, 0x80},  {-1e-19, 1e-19, true, 0x80}, {INFINITY, 1, false, '?'},
   };
   for (const Case& c : cases) {
     Store st;
@@ -116,6 +117,19 @@ TEST(StoreValue, FlushedPartsAndStoredValue) {
   EXPECT_EQ(st.s[2], 0x8B);
   EXPECT_EQ(st.t.re[0x0B], 0.0);
   EXPECT_EQ(st.t.im[0x0B], 1.0);
+}
+
+// Parts that are flushed are stored as positive zeros, whatever their sign.
+TEST(StoreValue, FlushedPartsArePositiveZeros) {
+  for (const double im : {0.0, -0.0, 1e-19, -1e-19}) {
+    Store st;
+    st.Set("x=?");
+    ASSERT_TRUE(StoreValue(st.s, 2, st.t, -3.0, im)) << im;
+    ASSERT_EQ(st.s[2], 0x8B) << im;
+    EXPECT_EQ(st.t.re[0x0B], -3.0) << im;
+    EXPECT_EQ(st.t.im[0x0B], 0.0) << im;
+    EXPECT_FALSE(std::signbit(st.t.im[0x0B])) << im;
+  }
 }
 
 TEST(StoreValue, ReusesLiveSlotsAndCompactsHoles) {
