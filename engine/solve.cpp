@@ -187,14 +187,19 @@ bool DivisorStep(WorkingState& st, int equals, int length) {
 // Function step: frees the first outer inverse-type function holding x by
 // moving the rest of its side away.
 bool FunctionStep(WorkingState& st, int equals, int length) {
-  static constexpr char kCandidates[] = "!#$&,:]{}";
+  // The inverse-type functions: those of codes !#$&,:]{} (acs ahc ahs aht asn atn lgt log sqr).
+  struct Candidates {
+    bool is[256] = {};
+    constexpr Candidates() {
+      for (const char* c = "!#$&,:]{}"; *c; ++c) is[static_cast<Piece>(*c)] = true;
+    }
+  };
+  static constexpr Candidates kCandidates{};
   Piece* s = st.Pieces();
   const Piece* l = st.Levels();
   int close = -1;
   for (int i = 0; i < length; ++i) {
-    bool candidate = false;
-    for (const char* c = kCandidates; *c; ++c) candidate |= s[i] == static_cast<Piece>(*c);
-    if (!candidate || l[i] >= 2 * kBracketStep) continue;
+    if (!kCandidates.is[s[i]] || l[i] >= 2 * kBracketStep) continue;
     if (l[i] >= kBracketStep) {
       int left = i - 1;
       while (left >= 0 && l[left] >= kBracketStep) --left;
@@ -553,9 +558,8 @@ int RepeatToLineLimit(WorkingState& st) {
   for (;;) {
     int copied = st.mark.lineCount;
     for (std::size_t start = from; start < to;) {
-      std::size_t end = start;
-      while (end < to && text[end] != '\n') ++end;
-      if (end < to) ++end;
+      const void* newline = std::memchr(text + start, '\n', to - start);
+      const std::size_t end = newline != nullptr ? static_cast<std::size_t>(static_cast<const char*>(newline) - text) + 1 : to;
       if (st.recording) {
         st.reasons[st.lineCount] = st.reasons[copied++];
         st.reasonCount = st.lineCount + 1;
