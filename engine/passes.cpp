@@ -77,8 +77,11 @@ void RemoveBrackets(Piece* s, int open, int close) {
 
 // Tries the brackets from the first '(' at or after `from` on.
 bool TidyBrackets(Piece* s, const Piece* l, int from) {
-  for (int i = from; s[i] != 0; ++i) {
-    if (s[i] != '(' || Kind(l[i - 1]) == kind::kFunction) continue;
+  for (int i = from;; ++i) {
+    const int next = FindChar(s + i, '(');
+    if (next < 0) break;
+    i += next;
+    if (Kind(l[i - 1]) == kind::kFunction) continue;
     const Piece depth = l[i];
     int close = i + 1;
     while (s[close] != 0 && l[close] != depth) ++close;

@@ -126,6 +126,8 @@ constexpr FunctionNames kFunctionNames{};
 // A line is collected here and handed to the output in pieces of this size;
 // the output keeps the same bytes whether a text comes in one piece or many.
 struct LineWriter {
+  explicit LineWriter(OutputText& o) : out(o) {}  // the buffer needs no clearing
+
   OutputText& out;
   char buf[512];
   int n = 0;
@@ -207,14 +209,14 @@ void PutPieces(LineWriter& w, const Piece* s, const Piece* l, const ValueTables&
 }  // namespace
 
 void AppendPieces(OutputText& out, const Piece* s, const Piece* l, const ValueTables& t) {
-  LineWriter w{out, {}, 0};
+  LineWriter w(out);
   PutPieces(w, s, l, t, nullptr);
   w.Flush();
 }
 
 bool PrintEquation(WorkingState& st, const Piece* s, const Piece* l, const ValueTables& t) {
   // The cache is kept for the main tables only; the trial tables are never printed.
-  LineWriter w{st.out, {}, 0};
+  LineWriter w(st.out);
   PutPieces(w, s, l, t, &t == &st.main ? st.numberText : nullptr);
   w.Put("\r\n", 2);
   w.Flush();
