@@ -113,11 +113,10 @@ inline bool Match(WorkingState& st, Piece* s, const Piece* l, int pos, const Pie
 
   // The trailing letter takes every following piece that binds more tightly than
   // the piece before the pattern's last one. The level behind the string is 0,
-  // so this stops at the string's end. A trailing letter must take at least
-  // one piece, which the piece after the anchor tells at once; the walk itself
-  // comes after the left part has matched, since most attempts fail there.
+  // so this stops at the string's end, and it must take at least one piece.
+  // The walk comes after the left part has matched, since most attempts fail
+  // there.
   const int rightLimit = pl[plen - 2] + offset;
-  if (!anchorIsLast && IsPatternLetter(last) && l[pos + 1] <= rightLimit) return false;
 
   int i = pos;
   int lmin = l[pos];
@@ -151,6 +150,7 @@ inline bool Match(WorkingState& st, Piece* s, const Piece* l, int pos, const Pie
   // The trailing run; it marks pieces apart from those the left walk marked.
   int rightEnd = pos + 1;
   while (l[rightEnd] > rightLimit) m[rightEnd++] = last;
+  if (!anchorIsLast && IsPatternLetter(last) && rightEnd == pos + 1) return false;
 
   // Boundaries: the piece before the match must bind strictly less tightly than
   // the weakest literal matched, the piece after it at most as tightly. Since

@@ -88,12 +88,28 @@ bool StoreValue(Piece* s, int pos, ValueTables& t, double re, double im) {
 
   // Slots below the first free one are the constants and the live variables;
   // reusing an equal one keeps 2 as slot 0x82 and 0 as the zero slot.
-  for (int slot = kFirstSlot; slot < firstFree; ++slot) {
-    const double sr = t.re[slot - kFirstSlot];
-    const double si = t.im[slot - kFirstSlot];
-    if (MayBeNearlyEqual(sr, re) && MayBeNearlyEqual(si, im) && NearlyEqual(sr, re) && NearlyEqual(si, im)) {
-      s[pos] = static_cast<Piece>(slot);
-      return true;
+  if (im == 0.0) {
+    // A real value: NearlyEqual(si, 0) holds for si = 0 alone, and
+    // NearlyEqual(sr, re) only for sr = re = 0 or for sr of re's sign within
+    // a thousandth of it (the quotient must lie within 1e-7 of 1), which one
+    // pair of comparisons tells before any division.
+    const double lo = re < 0.0 ? 1.001 * re : 0.999 * re;
+    const double hi = re < 0.0 ? 0.999 * re : 1.001 * re;
+    for (int slot = kFirstSlot; slot < firstFree; ++slot) {
+      const double sr = t.re[slot - kFirstSlot];
+      if ((((sr > lo) & (sr < hi)) | (sr == re)) && t.im[slot - kFirstSlot] == 0.0 && NearlyEqual(sr, re)) {
+        s[pos] = static_cast<Piece>(slot);
+        return true;
+      }
+    }
+  } else {
+    for (int slot = kFirstSlot; slot < firstFree; ++slot) {
+      const double sr = t.re[slot - kFirstSlot];
+      const double si = t.im[slot - kFirstSlot];
+      if (MayBeNearlyEqual(sr, re) && MayBeNearlyEqual(si, im) && NearlyEqual(sr, re) && NearlyEqual(si, im)) {
+        s[pos] = static_cast<Piece>(slot);
+        return true;
+      }
     }
   }
   if (firstFree > 0xFF) return false;  // all 117 variable slots are live

@@ -100,6 +100,7 @@ TEST(StoreValue, ConstantsFlushingAndLimits) {
       {-2e18, 0, false, '?'},      {INFINITY, 0, false, '?'},   {NAN, 0, false, '?'},
       {0, NAN, false, '?'},        {-0.0, 0, true, 0x80},       {-0.0, -0.0, true, 0x80},
       {-1e-19, -0.0, true, 0x80},  {-1e-19, 1e-19, true, 0x80}, {INFINITY, 1, false, '?'},
+      {2.0005, 0, true, 0x8B},     {-2.0000001, 0, true, 0x8A}, {-1.9999999, 0, true, 0x8A},
   };
   for (const Case& c : cases) {
     Store st;
