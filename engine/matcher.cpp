@@ -221,15 +221,11 @@ bool ApplyRuleInto(WorkingState& st, Piece* s, const Piece* l, int pos, const Pi
   return Match(st, s, l, pos, p, plen, pl, r, x, m, output);
 }
 
-// Tries the rules of one table, in order, each at every position of its anchor
-// from right to left; true at the first application. With limitLetters set, a
-// rule whose replacement holds more letters than its pattern is skipped.
-//
 // Most rules cannot apply because a literal piece of their pattern does not
 // occur in the string at all: the rules whose literals all occur are found
-// from the table's sets of rules per piece, and each of them is tried only at
-// the positions that hold its anchor, which are chained from the last to the
-// first for every piece.
+// from the table's sets of rules per literal, and each of them is tried only
+// at the positions that hold its anchor, which are chained from the last to
+// the first for every piece.
 bool TryRuleTable(WorkingState& st, const RuleTable& table, Piece unknown, bool limitLetters) {
   Piece* s = st.Pieces();
   const Piece* l = st.Levels();

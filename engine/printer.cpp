@@ -10,15 +10,6 @@
 #include "engine/number_text.h"
 
 namespace engine {
-
-// One pass over the text of "%.5e" (one digit, a point, five digits and the
-// exponent), written by WriteScientific, which never reads the process locale:
-// the point is a point under every LC_NUMERIC. The text is rebuilt as the
-// engine writes numbers: between 10^-6 and 10^6 (the bounds tested on the
-// value itself, not on its rounded digits) the six digits stand in positional
-// notation, else as a mantissa and an exponent without '+' and leading zeros;
-// in both, trailing zeros of the fraction go, and the point with them when
-// nothing follows it.
 namespace {
 
 // The six significant digits of a magnitude between 10^-6 and 10^6, as "%.5e"
@@ -50,6 +41,15 @@ bool QuickDigits(double a, char digits[6], int& exponent) {
 
 }  // namespace
 
+// One pass over the text of "%.5e" (one digit, a point, five digits and the
+// exponent), written by WriteScientific, which never reads the process locale:
+// the point is a point under every LC_NUMERIC. The text is rebuilt as the
+// engine writes numbers: between 10^-6 and 10^6 (the bounds tested on the
+// value itself, not on its rounded digits) the six digits stand in positional
+// notation, else as a mantissa and an exponent without '+' and leading zeros;
+// in both, trailing zeros of the fraction go, and the point with them when
+// nothing follows it. Where QuickDigits can tell the six digits and the
+// exponent, the text of "%.5e" is not written at all.
 int FormatReal(double v, char* text) {
   // A whole number below 10^6 has at most six digits, all of them shown, and
   // no fraction: its text is its decimal digits, written without rounding.

@@ -11,7 +11,6 @@
 #include "engine/rules.h"
 
 #include <cstddef>
-
 #include <iterator>
 
 namespace engine {

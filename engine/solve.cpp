@@ -2,7 +2,6 @@
 // The solve procedure: normalises the piece string and runs solve cycles until nothing changes.
 #include "engine/solve.h"
 
-#include <bit>
 #include <cstdint>
 #include <cstring>
 
