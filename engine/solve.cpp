@@ -605,11 +605,19 @@ int WatchForRepeat(WorkingState& st, const Cycle& c) {
   return 0;
 }
 
+// Runs the steps of one cycle in the order they are given, until one fails or
+// ends the cycle. The steps are template arguments, so that each is called
+// directly rather than through a pointer.
+template <Step... kSteps>
+int RunSteps(WorkingState& st, Cycle& c) {
+  int e = 0;
+  (void)(((e = kSteps(st, c)) == 0 && !c.ended) && ...);
+  return e;
+}
+
 // The steps of one cycle, in their order.
-constexpr Step kSolveCycle[] = {
-    Evaluation, Simplification, Completion, SideSwap, SingleXInversion, LetterStep,
-    Divisor,    Function,       Expansion,  Operand,  Numeric,
-};
+constexpr auto kSolveCycle = RunSteps<Evaluation, Simplification, Completion, SideSwap, SingleXInversion,
+                                      LetterStep, Divisor, Function, Expansion, Operand, Numeric>;
 
 }  // namespace
 
@@ -632,10 +640,7 @@ int SolveProcedure(WorkingState& st) {
     if (int e = WatchForRepeat(st, c)) return e;
     if (!levelsCurrent && !ComputeLevels(s, l)) return Fail(st, Error::kTooDeep);
     c.Begin(s);
-    for (const Step step : kSolveCycle) {
-      if (int e = step(st, c)) return e;
-      if (c.ended) break;
-    }
+    if (int e = kSolveCycle(st, c)) return e;
     if (int e = EndOfCycle(st, c)) return e;
     levelsCurrent = !c.Unchanged();
     ++c.number;
