@@ -236,7 +236,17 @@ bool TidyStep(WorkingState& st, Piece* s, const Piece* l) {
 }
 
 bool OrderStep(WorkingState& st, Piece* s, const Piece* l, Piece x, Piece* w) {
-  for (int i = 0; s[i] != 0; ++i) {
+  // An exchange needs the unknown in the left operand, which lies between the
+  // operator and the start of its side of the '='. So the operators up to the
+  // first x never exchange, and those right of the '=' only when an x stands
+  // there too.
+  const int firstX = FindChar(s, x);
+  if (firstX < 0) return false;
+  const int length = PieceLength(s);
+  int end = length;
+  const int equals = FindChar(s, '=');
+  if (equals > firstX && FindChar(s + equals + 1, x) < 0) end = equals;
+  for (int i = firstX + 1; i < end; ++i) {
     const int k = Kind(l[i]);
     if ((k != kind::kSum && k != kind::kProduct) || l[i - 1] <= l[i]) continue;
     const Piece v = l[i];
@@ -258,7 +268,6 @@ bool OrderStep(WorkingState& st, Piece* s, const Piece* l, Piece x, Piece* w) {
     else if (leftDepth < kNoLevel) exchange = DeeperOnTheRight(l, lp, rp, v);
     if (!exchange) continue;
 
-    const int length = PieceLength(s);
     Builder b{w, kScratchRoom};
     b.Append(s, leftStart);
     if (k == kind::kSum) {
