@@ -2,6 +2,7 @@
 // The solve procedure: normalises the piece string and runs solve cycles until nothing changes.
 #include "engine/solve.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -67,12 +68,6 @@ void Record(WorkingState& st, StepKind kind, Piece piece = 0) {
   if (!st.recording) return;
   st.pending.kind = kind;
   st.pending.piece = piece;
-}
-
-int CountPiece(const Piece* s, Piece p) {
-  int n = 0;
-  for (; *s; ++s) n += *s == p;
-  return n;
 }
 
 // Normalisation loop: tidy signs and brackets until nothing changes, then one
@@ -314,9 +309,14 @@ struct Cycle {
   int number = 0;  // cycles run before this one
 
   void Begin(const Piece* s) {
-    xCount = CountPiece(s, 'x');
-    equals = FindChar(s, '=');
-    length = PieceLength(s);
+    xCount = 0;
+    equals = -1;
+    int i = 0;
+    for (; s[i] != 0; ++i) {
+      xCount += s[i] == 'x';
+      if (s[i] == '=' && equals < 0) equals = i;
+    }
+    length = i;
     change = Change::kNothing;
     ended = false;
   }
@@ -386,18 +386,23 @@ int LetterStep(WorkingState& st, Cycle& c) {
   if (c.Unchanged() && (c.xCount == 0 || (c.xCount == 1 && Isolated(s)))) {
     // Normalising moves and deletes signs and brackets only, so the letters
     // the string holds stay those it holds now until a rule applies.
+    // The letters from the current one on, x not among them, one bit each.
     std::uint32_t held = 0;
     for (const Piece* p = s; *p; ++p)
       if (IsLetter(*p)) held |= std::uint32_t{1} << (*p - 'a');
-    for (; c.letter <= 'z'; c.letter = c.letter + 1 == 'x' ? c.letter + 2 : c.letter + 1) {
-      const Piece letter = static_cast<Piece>(c.letter);
-      if ((held >> (letter - 'a') & 1) == 0) continue;
+    held &= ~(std::uint32_t{1} << ('x' - 'a'));
+    if (c.letter <= 'z') held &= ~std::uint32_t{0} << (c.letter - 'a');
+    else held = 0;
+    for (; held != 0; held &= held - 1) {
+      const Piece letter = static_cast<Piece>('a' + std::countr_zero(held));
+      c.letter = letter;
       if (int e = Normalise(st, letter, false)) return e;
       if (TryRuleTable(st, SimplificationTable(), letter, true)) {
         c.change = Change::kOrdinary;
         break;
       }
     }
+    if (c.change == Change::kNothing) c.letter = 'z' + 1;  // every letter tried
   }
   if (c.xCount <= 1) c.ended = true;
   return 0;

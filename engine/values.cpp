@@ -120,10 +120,10 @@ bool StoreValue(Piece* s, int pos, ValueTables& t, double re, double im) {
 }
 
 void WriteConstantSlots(ValueTables& t) {
-  const struct {
+  static const struct {
     Piece slot;
     double value;
-  } constants[] = {
+  } kConstants[] = {
       {slot::kOne, 1.0},
       {slot::kTwo, 2.0},
       {slot::kTen, 10.0},
@@ -135,7 +135,7 @@ void WriteConstantSlots(ValueTables& t) {
       {slot::kMinusOne, -1.0},
       {slot::kMinusTwo, -2.0},
   };
-  for (const auto& c : constants) {
+  for (const auto& c : kConstants) {
     t.re[c.slot - kFirstSlot] = c.value;
     t.im[c.slot - kFirstSlot] = 0.0;
   }
