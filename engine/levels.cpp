@@ -5,46 +5,56 @@
 namespace engine {
 namespace {
 
-// What each piece byte contributes to its level, looked up instead of tested,
-// so that the walk below has no branch that depends on the pieces: the kind it
-// has when it is not a sign, whether it is a sign, what it adds to the depth
-// before and takes off after its own level, and a mask that is 0 for the '='.
-// One entry per byte, so that a piece's facts share a cache line.
-struct LevelCode {
-  unsigned char kind;
-  unsigned char sign;
-  unsigned char open;
-  unsigned char close;
-  // The kind of a sign that follows the piece: a product sign after * or /,
-  // a power sign after ^, otherwise the kind of a sum (a sign after a sign
-  // copies that sign's level instead).
-  unsigned char signKindAfter;
-  signed char keep;
-  unsigned char unused[2];  // eight bytes an entry, so that an entry is found by a shift
+// A piece's level is its kind plus the depth of the brackets around it. A
+// sign ('+' or '-') takes its kind from the piece before it: a product sign
+// after '*' or '/', a power sign after '^', the kind of a sum after anything
+// else, and a sign after a sign the kind of the first. So the walk carries the
+// kind the next sign would get (its "sign state", one of three), and one
+// table entry per sign state and piece byte says all that the piece does.
+struct LevelStep {
+  unsigned char offset;  // the level over the depth before the piece (a '(' opens first)
+  unsigned char keep;    // 0 for the '=', whose level is 0; else all ones
+  signed char delta;     // what the piece does to the depth: +8 for '(', -8 for ')'
+  unsigned char next;    // the sign state after the piece
 };
 
+// The three sign states, numbered by kind / 2.
+constexpr int StateOf(int signKind) { return signKind / 2; }
+constexpr int kSignStates = 3;
+static_assert(StateOf(kind::kSum) == 0 && StateOf(kind::kProductSign) == 1 && StateOf(kind::kPowerSign) == 2);
+
 struct LevelTable {
-  LevelCode code[256] = {};
+  LevelStep step[kSignStates][256] = {};
 
   constexpr LevelTable() {
-    for (int p = 0; p < 256; ++p) {
-      const Piece c = static_cast<Piece>(p);
-      code[p].kind = IsLetter(c) || IsNumberSlot(c) ? kind::kOperand : kind::kFunction;
-      code[p].signKindAfter = kind::kSum;
-      code[p].keep = -1;
+    constexpr int kSignKinds[kSignStates] = {kind::kSum, kind::kProductSign, kind::kPowerSign};
+    for (int state = 0; state < kSignStates; ++state) {
+      for (int p = 0; p < 256; ++p) {
+        const Piece c = static_cast<Piece>(p);
+        LevelStep& e = step[state][p];
+        e.keep = 0xFF;
+        if (c == '+' || c == '-') {
+          e.offset = static_cast<unsigned char>(kSignKinds[state]);
+          e.next = static_cast<unsigned char>(state);
+          continue;
+        }
+        int k = IsLetter(c) || IsNumberSlot(c) ? kind::kOperand : kind::kFunction;
+        int after = kind::kSum;
+        if (c == '(' || c == ')' || c == '=') k = kind::kNone;
+        if (c == '*' || c == '/') {
+          k = kind::kProduct;
+          after = kind::kProductSign;
+        }
+        if (c == '^') {
+          k = kind::kPower;
+          after = kind::kPowerSign;
+        }
+        e.offset = static_cast<unsigned char>(k + (c == '(' ? kBracketStep : 0));
+        e.delta = static_cast<signed char>(c == '(' ? kBracketStep : c == ')' ? -kBracketStep : 0);
+        if (c == '=') e.keep = 0;
+        e.next = static_cast<unsigned char>(StateOf(after));
+      }
     }
-    code['('].kind = kind::kNone;
-    code[')'].kind = kind::kNone;
-    code['='].kind = kind::kNone;
-    code['*'].kind = kind::kProduct;
-    code['/'].kind = kind::kProduct;
-    code['^'].kind = kind::kPower;
-    code['+'].sign = code['-'].sign = 1;
-    code['('].open = kBracketStep;
-    code[')'].close = kBracketStep;
-    code['='].keep = 0;
-    code['*'].signKindAfter = code['/'].signKindAfter = kind::kProductSign;
-    code['^'].signKindAfter = kind::kPowerSign;
   }
 };
 constexpr LevelTable kLevelTable{};
@@ -52,21 +62,18 @@ constexpr LevelTable kLevelTable{};
 }  // namespace
 
 bool ComputeLevels(const Piece* s, Piece* levels) {
+  // Depth and level are counted in a byte. The depth is a multiple of 8, so
+  // only a '(' can carry a level past 255: a ')' without its '(' takes the
+  // depth round to 248, where any level but that of a '(' or '=' stops the
+  // walk, and a '(' brings it back to 0.
   unsigned char depth = 0;
-  // The kind a sign would have at the current piece, counted from the depth
-  // there: it takes its kind from the piece before it (the zero byte before
-  // the string for the first piece), and a second sign copies the first's,
-  // since the depth does not change between them.
-  int signKind = kind::kSum;
+  const LevelStep* row = kLevelTable.step[StateOf(kind::kSum)];  // the zero byte before the string
   int i = 0;
   for (; s[i] != 0; ++i) {
-    const LevelCode& t = kLevelTable.code[s[i]];
-    depth = static_cast<unsigned char>(depth + t.open);
-    const int isSign = -static_cast<int>(t.sign);  // all ones for a sign, without a branch
-    const int k = (signKind & isSign) | (t.kind & ~isSign);
-    signKind = (signKind & isSign) | (t.signKindAfter & ~isSign);
-    const int level = (depth + k) & t.keep;
-    depth = static_cast<unsigned char>(depth - t.close);
+    const LevelStep e = row[s[i]];
+    const int level = static_cast<unsigned char>(depth + e.offset) & e.keep;
+    depth = static_cast<unsigned char>(depth + e.delta);
+    row = kLevelTable.step[e.next];
     levels[i] = static_cast<Piece>(level);
     if (level >= kLevelLimit) return false;
   }

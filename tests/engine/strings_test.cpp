@@ -43,6 +43,32 @@ TEST(ComputeLevels, ThirtyPairsPassThirtyOneFail) {
   EXPECT_FALSE(ComputeLevels(s + 1, l + 1));
 }
 
+// No string the engine makes has a ')' without its '('; should one arise, the
+// depth goes round in its byte to 248, where only a '(' (back to 0) or the
+// '=' (level 0) lets the walk go on.
+TEST(ComputeLevels, UnmatchedCloseStopsTheWalkUnlessABracketOpens) {
+  struct Case {
+    const char* pieces;
+    bool ok;
+    std::vector<int> levels;  // up to the failing piece
+  };
+  const Case cases[] = {
+      {")(x", true, {0, 0, 7}},
+      {")=(x)", true, {0, 0, 0, 7, 0}},
+      {")x", false, {0, 255}},
+      {"x)-", false, {7, 0, 249}},
+      {"))(", false, {0, 248}},
+  };
+  for (const Case& c : cases) {
+    Piece s[1 + kPieceRoom + 1] = {};
+    Piece l[1 + kPieceRoom + 1] = {};
+    const std::size_t n = std::strlen(c.pieces);
+    std::memcpy(s + 1, c.pieces, n);
+    EXPECT_EQ(ComputeLevels(s + 1, l + 1), c.ok) << c.pieces;
+    EXPECT_EQ(std::vector<int>(l + 1, l + 1 + c.levels.size()), c.levels) << c.pieces;
+  }
+}
+
 TEST(NearlyEqual, ReferenceIsTheFirstArgument) {
   struct Case { double a, b; bool equal; };
   const Case cases[] = {
