@@ -70,9 +70,12 @@ void MoveProductMinus(Piece* s, const Piece* l, int i) {
   s[k + 1] = '-';
 }
 
+// Deletes the '(' at open and the ')' at close in one pass over the rest.
 void RemoveBrackets(Piece* s, int open, int close) {
-  DeleteChars(s + close, 1);
-  DeleteChars(s + open, 1);
+  int w = open;
+  for (int r = open + 1; r < close; ++r) s[w++] = s[r];
+  for (int r = close + 1; s[r] != 0; ++r) s[w++] = s[r];
+  s[w] = 0;
 }
 
 // Tries the brackets from the first '(' at or after `from` on.
@@ -196,6 +199,13 @@ bool NoteSigns(WorkingState& st) {
   return true;
 }
 
+// The pieces the tidy step looks at.
+struct TidyPieces {
+  bool member[256] = {};
+  constexpr TidyPieces() { member['+'] = member['-'] = member['('] = true; }
+};
+constexpr TidyPieces kTidyLooksAt{};
+
 }  // namespace
 
 // The tidy changes in their order: a sign merge at the first place that
@@ -209,6 +219,7 @@ bool TidyStep(WorkingState& st, Piece* s, const Piece* l) {
   int firstOpen = -1;
   for (int i = 0; s[i] != 0; ++i) {
     const Piece p = s[i];
+    if (!kTidyLooksAt.member[p]) continue;
     if (p == '+') {
       // A '+' that opens a term is dropped.
       if (l[i - 1] <= l[i]) {

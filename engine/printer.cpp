@@ -20,9 +20,14 @@ namespace {
 // the general conversion then decides.
 bool QuickDigits(double a, char digits[6], int& exponent) {
   static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12};
+  // kPowers[k + 1] / 1e6, the inexact bounds of the guess below, divided once.
+  static constexpr double kBounds[] = {
+      kPowers[1] / 1e6, kPowers[2] / 1e6, kPowers[3] / 1e6, kPowers[4] / 1e6,  kPowers[5] / 1e6,  kPowers[6] / 1e6,
+      kPowers[7] / 1e6, kPowers[8] / 1e6, kPowers[9] / 1e6, kPowers[10] / 1e6, kPowers[11] / 1e6, kPowers[12] / 1e6,
+  };
   if (!(a > 1e-6 && a < 1e6)) return false;
   int e = -6;  // a guess from inexact bounds; the product checks it
-  while (e < 5 && a >= kPowers[e + 7] / 1e6) ++e;
+  while (e < 5 && a >= kBounds[e + 6]) ++e;
   const double scaled = a * kPowers[5 - e];
   constexpr double kMargin = 1e-9;
   if (!(scaled > 100000.0 + kMargin && scaled < 1000000.0 - kMargin)) return false;
