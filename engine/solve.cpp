@@ -480,9 +480,10 @@ int EndOfCycle(WorkingState& st, Cycle& c) {
 // lines are copied from the output until the 255th, and the solve ends with
 // error 33 exactly as it would have after solving them all again.
 //
-// The earlier state is found with Brent's method: one state is kept, and a
-// newer one replaces it after 1, 2, 4, 8, ... cycles, so a repeat of any
-// period is noticed within a few periods of its start. From the 16th cycle on,
+// The watch begins once eight cycles have run, since nearly every solve is
+// over by then. The earlier state is found with Brent's method: one state is
+// kept, and a newer one replaces it after 1, 2, 4, 8, ... cycles, so a repeat
+// of any period is noticed within a few periods of its start. From the 16th cycle on,
 // a digest of every starting state is kept as well; a state whose digest has
 // been seen p cycles before is kept at once, for p cycles, so that a repeat
 // is noticed one period after it has first come round. A digest only decides
@@ -508,7 +509,9 @@ bool SameState(const WorkingState& st, const Cycle& c) {
   return true;
 }
 
-// Cycles after which digests are kept; shorter solves have no use for them.
+// Cycles after which states are kept, and after which digests are kept too;
+// shorter solves have no use for them.
+constexpr int kWatchFrom = 8;
 constexpr int kDigestFrom = 16;
 
 // FNV-1a over what SameState compares.
@@ -580,6 +583,7 @@ int RepeatToLineLimit(WorkingState& st) {
 // that has been found to repeat.
 int WatchForRepeat(WorkingState& st, const Cycle& c) {
   CycleMark& m = st.mark;
+  if (c.number < kWatchFrom) return 0;
   if (PieceLength(st.Pieces()) > kMaxPieces) return 0;  // not a state a cycle starts from
   // At least one line is printed between two equal states: two cycles in a
   // row without a change end the procedure.
