@@ -18,10 +18,13 @@ Piece CodeOfName(const Piece* name) {
 
 bool Tokenise(WorkingState& st) {
   Piece* s = st.Pieces();
-  // The write index never passes the read index, so the tail not yet read
-  // still holds text (bytes below 0x80) and StoreValue sees only the slots
-  // already written as live.
+  // The write index never passes the read index, so the text not yet read
+  // stays as it was.
   int w = 0;
+  // Each number takes a slot it finds or the next free one, so the slots
+  // written so far are contiguous and this is the first free one; the value
+  // store has no holes to close.
+  int firstFree = kFirstVariableSlot;
   for (int r = 0; s[r] != 0; ++r, ++w) {
     s[w] = s[r];
     if (IsLetter(s[r]) && IsLetter(s[r + 1]) && IsLetter(s[r + 2])) {
@@ -30,10 +33,11 @@ bool Tokenise(WorkingState& st) {
     } else if ((s[r] >= '0' && s[r] <= '9') || s[r] == '.') {
       double value = 0.0;
       const int last = ReadNumber(reinterpret_cast<const char*>(s), r, &value);
-      if (last < 0 || !StoreValue(s, w, st.main, value, 0.0)) {
+      if (last < 0 || !StoreValueBelow(s, w, st.main, value, 0.0, firstFree)) {
         s[w + 1] = 0;
         return false;
       }
+      if (s[w] == firstFree) ++firstFree;
       r = last;
     }
   }

@@ -5,6 +5,8 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <iterator>
 
 namespace engine {
 namespace {
@@ -73,8 +75,10 @@ bool Storable(double v) { return std::fabs(v) <= kValueLimit; }
 }  // namespace
 
 bool StoreValue(Piece* s, int pos, ValueTables& t, double re, double im) {
-  const int firstFree = Compact(s, t);
+  return StoreValueBelow(s, pos, t, re, im, Compact(s, t));
+}
 
+bool StoreValueBelow(Piece* s, int pos, ValueTables& t, double re, double im, int firstFree) {
   // A part negligible against the whole value, or below 10^-18, is 0. For a
   // real value the tests come down to the floor of the real part.
   if (im == 0.0) {
@@ -119,26 +123,41 @@ bool StoreValue(Piece* s, int pos, ValueTables& t, double re, double im) {
   return true;
 }
 
-void WriteConstantSlots(ValueTables& t) {
-  static const struct {
-    Piece slot;
-    double value;
-  } kConstants[] = {
-      {slot::kOne, 1.0},
-      {slot::kTwo, 2.0},
-      {slot::kTen, 10.0},
-      {slot::kFour, 4.0},
-      {slot::kHalf, 0.5},
-      {slot::kE, std::exp(1.0)},
-      {slot::kESquared, std::exp(2.0)},
-      {slot::kSqrtE, std::exp(0.5)},
-      {slot::kMinusOne, -1.0},
-      {slot::kMinusTwo, -2.0},
-  };
-  for (const auto& c : kConstants) {
-    t.re[c.slot - kFirstSlot] = c.value;
-    t.im[c.slot - kFirstSlot] = 0.0;
+namespace {
+
+// The values of the constant slots kOne to kMinusTwo, which follow one
+// another, in slot order; set once, then copied as one block.
+struct ConstantBlock {
+  static constexpr int kCount = slot::kMinusTwo - slot::kOne + 1;
+  double re[kCount] = {};
+
+  ConstantBlock() {
+    const struct {
+      Piece slot;
+      double value;
+    } constants[] = {
+        {slot::kOne, 1.0},
+        {slot::kTwo, 2.0},
+        {slot::kTen, 10.0},
+        {slot::kFour, 4.0},
+        {slot::kHalf, 0.5},
+        {slot::kE, std::exp(1.0)},
+        {slot::kESquared, std::exp(2.0)},
+        {slot::kSqrtE, std::exp(0.5)},
+        {slot::kMinusOne, -1.0},
+        {slot::kMinusTwo, -2.0},
+    };
+    static_assert(std::size(constants) == kCount);
+    for (const auto& c : constants) re[c.slot - slot::kOne] = c.value;
   }
+};
+
+}  // namespace
+
+void WriteConstantSlots(ValueTables& t) {
+  static const ConstantBlock kBlock;
+  std::memcpy(&t.re[slot::kOne - kFirstSlot], kBlock.re, sizeof kBlock.re);
+  std::memset(&t.im[slot::kOne - kFirstSlot], 0, sizeof kBlock.re);  // all bits 0: +0.0
 }
 
 }  // namespace engine

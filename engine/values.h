@@ -12,6 +12,11 @@ namespace engine {
 // every variable slot is taken.
 bool StoreValue(Piece* s, int pos, ValueTables& tables, double re, double im);
 
+// The same for a string whose variable slots are already contiguous from 0x8B,
+// with firstFree the first one it does not hold (0x100 when it holds all): the
+// tokeniser's strings, whose slots are taken one after the other.
+bool StoreValueBelow(Piece* s, int pos, ValueTables& tables, double re, double im, int firstFree);
+
 // Writes the constant slots 0x81..0x8A (1, 2, 10, 4, 0.5, e, e^2, sqrt(e), -1,
 // -2) into a table pair; the zero slot 0x80 and the imaginary parts stay 0.
 void WriteConstantSlots(ValueTables& tables);

@@ -94,6 +94,7 @@ TEST(Tokeniser, PiecesAndSlots) {
       {"asn(x)+cos(x)+hcs(x)+hsn(x)+htn(x)+lgt(x)+log(x)+tan(x)=4",
        ",(x)+;(x)+>(x)+@(x)+[(x)+](x)+{(x)+~(x)=\x84", {}},
       {"x=1.5e3+.25-7+1500", "x=\x8B+\x8C-\x8D+\x8B", {1500, 0.25, 7}},
+      {"x=3+5+3+7+5+2+9", "x=\x8B+\x8C+\x8B+\x8D+\x8C+\x82+\x8E", {3, 5, 7, 9}},
       {"x=1e-400*3", "x=\x80*\x8B", {3}},
   };
   for (const Case& c : cases) {
