@@ -444,6 +444,19 @@ bool InvertStep(WorkingState& st, Piece* s, const Piece* l, int pos, Piece* w) {
   const Piece* other = s + ob;
   const int otherLength = oe - ob;
   Builder b{w, kScratchRoom};
+  // The other side in brackets. Brackets around a single operand are left out:
+  // the tidy step would take them away before anything else looked at them,
+  // since an operand in brackets always loses them, and none of its other
+  // changes reads the pieces inside a bracket pair or a bracket next to a sign.
+  auto appendOtherGrouped = [&] {
+    if (otherLength == 1 && (IsLetter(other[0]) || IsNumberSlot(other[0]))) {
+      b.Put(other[0]);
+      return;
+    }
+    b.Put('(');
+    b.Append(other, otherLength);
+    b.Put(')');
+  };
   auto appendOther = [&] {
     switch (move) {
       case Move::kTerm:  // a+x=c gives x=c-a
@@ -452,29 +465,25 @@ bool InvertStep(WorkingState& st, Piece* s, const Piece* l, int pos, Piece* w) {
         b.Append(s + pos, e - pos);
         break;
       case Move::kNegation:  // -x=c gives x=-(c)
-        b.Append("-(");
-        b.Append(other, otherLength);
-        b.Put(')');
+        b.Put('-');
+        appendOtherGrouped();
         break;
       case Move::kPlus:
         b.Append(other, otherLength);
         break;
       case Move::kNumerator:  // a/x*b=c gives x/b=a/(c)
         b.Append(s + ub, e - ub);
-        b.Append("/(");
-        b.Append(other, otherLength);
-        b.Put(')');
+        b.Put('/');
+        appendOtherGrouped();
         break;
       case Move::kFactor:  // a*x=c gives x=(c)/a, x/a=c gives x=(c)*a
-        b.Put('(');
-        b.Append(other, otherLength);
-        b.Append(before == '/' ? ")*" : ")/");
+        appendOtherGrouped();
+        b.Put(before == '/' ? '*' : '/');
         b.Append(s + pos, e - pos);
         break;
       case Move::kExponent:  // x^b=c gives x=(c)^(1/(b))
-        b.Put('(');
-        b.Append(other, otherLength);
-        b.Append(")^(\x81/(");
+        appendOtherGrouped();
+        b.Append("^(\x81/(");
         b.Append(s + p, ue - p);
         b.Append("))");
         break;
@@ -492,14 +501,12 @@ bool InvertStep(WorkingState& st, Piece* s, const Piece* l, int pos, Piece* w) {
         b.Put(')');
         break;
       case Move::kDecimalLog:  // lgt(x)=c gives (x)=10^(c)
-        b.Append("\x83^(");
-        b.Append(other, otherLength);
-        b.Put(')');
+        b.Append("\x83^");
+        appendOtherGrouped();
         break;
       case Move::kSquareRoot:  // sqr(x)=c gives (x)=(c)^2
-        b.Put('(');
-        b.Append(other, otherLength);
-        b.Append(")^\x82");
+        appendOtherGrouped();
+        b.Append("^\x82");
         break;
       case Move::kNone:
         break;
