@@ -478,7 +478,10 @@ int EndOfCycle(WorkingState& st, Cycle& c) {
 // is equal, byte for byte and bit for bit, to that of an earlier cycle, the
 // cycles in between repeat for ever and print the same lines each time: those
 // lines are copied from the output until the 255th, and the solve ends with
-// error 33 exactly as it would have after solving them all again.
+// error 33 exactly as it would have after solving them all again. When the
+// reasons of the lines are recorded, the reason collected so far for the next
+// line (a cycle without a line may leave one behind) must be equal as well,
+// so that the copied lines' reasons are theirs too.
 //
 // The watch begins once eight cycles have run, since nearly every solve is
 // over by then. The earlier state is found with Brent's method: one state is
@@ -493,9 +496,15 @@ int EndOfCycle(WorkingState& st, Cycle& c) {
 
 bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
+bool SameReason(const StepReason& a, const StepReason& b) {
+  return a.kind == b.kind && a.table == b.table && a.evaluation == b.evaluation && a.piece == b.piece &&
+         a.number == b.number && a.tidied == b.tidied && a.ordered == b.ordered;
+}
+
 bool SameState(const WorkingState& st, const Cycle& c) {
   const CycleMark& m = st.mark;
   if (m.mode != static_cast<int>(c.mode) || m.letter != c.letter || m.overflow != st.overflow) return false;
+  if (st.recording && !SameReason(m.pending, st.pending)) return false;
   const Piece* s = st.Pieces();
   int i = 0;
   for (; s[i] != 0; ++i)
@@ -551,6 +560,7 @@ void SaveState(WorkingState& st, const Cycle& c) {
   m.mode = static_cast<int>(c.mode);
   m.letter = c.letter;
   m.overflow = st.overflow;
+  m.pending = st.pending;
   m.lineCount = st.lineCount;
   m.outLength = st.out.length;
 }

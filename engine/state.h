@@ -54,6 +54,7 @@ struct CycleMark {
   int mode;
   int letter;
   bool overflow;
+  StepReason pending;       // the reason collected so far for the next line
   unsigned char lineCount;  // lines printed before that cycle
   std::size_t outLength;    // the output's length before that cycle
   bool seen;  // saved because a digest of the state had been seen before

@@ -153,6 +153,29 @@ TEST(Reasons, ALineLimitErrorIsTheLastRecord) {
   EXPECT_NE(engine->Reason(kMaxLines - 1).kind, StepKind::kNone);
 }
 
+// This solve repeats one rule from its second line on, until the line limit.
+// Only the second line also shows the tidy and order passes, which ran on the
+// first line's equation; the lines copied for the repeat keep the reasons they
+// would have had if every cycle had been run.
+TEST(Reasons, LinesCopiedForARepeatKeepTheirOwnReasons) {
+  auto engine = std::make_unique<CEquationEngine>();
+  auto output = std::make_unique<char[]>(kOutputRoom);
+  engine->SetRecording(true);
+  EXPECT_EQ(engine->Solve("(-x)^lgt(-x)/hsn(936+e*-x^ahc(8/x))=100*x", output.get(), kOutputRoom), 33);
+  ASSERT_EQ(engine->ReasonCount(), kMaxLines + 1);
+  const StepReason& second = engine->Reason(1);
+  EXPECT_TRUE(second.tidied);
+  EXPECT_TRUE(second.ordered);
+  int flagged = 0;
+  for (int line = 2; line < kMaxLines; ++line) {
+    const StepReason& r = engine->Reason(line);
+    EXPECT_EQ(r.kind, second.kind) << line;
+    EXPECT_EQ(r.number, second.number) << line;
+    flagged += r.tidied || r.ordered;
+  }
+  EXPECT_EQ(flagged, 0);
+}
+
 TEST(Reasons, NothingIsRecordedUnlessAsked) {
   auto engine = std::make_unique<CEquationEngine>();
   auto output = std::make_unique<char[]>(kOutputRoom);
