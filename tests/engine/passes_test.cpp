@@ -139,27 +139,32 @@ TEST_F(Passes, OrderStep) {
   }
 }
 
+// The other side goes in brackets, except when it is a single operand.
 TEST_F(Passes, InvertStep) {
   struct Case { std::string in; int pos; bool result; std::string out; };
   const Case cases[] = {
       {"\x8b+x=\x8c", 0, true, "+x=\x8c-\x8b"},
       {"x-\x8b=\x8c", 2, true, "x=\x8c+\x8b"},
       {"-\x8b+x=\x8c", 1, true, "+x=\x8c+\x8b"},
-      {"-x=\x8c", 1, true, "x=-(\x8c)"},
-      {"\x8b*x=\x8c", 0, true, "x=(\x8c)/\x8b"},
-      {"x/\x8b=\x8c", 2, true, "x=(\x8c)*\x8b"},
-      {"\x8b/x=\x8c", 0, true, "x=\x8b/(\x8c)"},
-      {"\x8b/x*\x8d=\x8c", 0, true, "x/\x8d=\x8b/(\x8c)"},
-      {"x^\x8b=\x8c", 2, true, "x=(\x8c)^(\x81/(\x8b))"},
+      {"-x=\x8c", 1, true, "x=-\x8c"},
+      {"-x=\x8c+y", 1, true, "x=-(\x8c+y)"},
+      {"\x8b*x=\x8c", 0, true, "x=\x8c/\x8b"},
+      {"\x8b*x=\x8c*y", 0, true, "x=(\x8c*y)/\x8b"},
+      {"x/\x8b=\x8c", 2, true, "x=\x8c*\x8b"},
+      {"\x8b/x=\x8c", 0, true, "x=\x8b/\x8c"},
+      {"\x8b/x=y", 0, true, "x=\x8b/y"},
+      {"\x8b/x*\x8d=\x8c", 0, true, "x/\x8d=\x8b/\x8c"},
+      {"x^\x8b=\x8c", 2, true, "x=\x8c^(\x81/(\x8b))"},
+      {"x^\x8b=-\x8c", 2, true, "x=(-\x8c)^(\x81/(\x8b))"},
       {"\x8b^x=\x8c", 0, true, "x={(\x8c)/{(\x8b)"},
       {"\x8b^\x8d^x=\x8c", 0, true, "x={(\x8c)/{(\x8b^\x8d)"},
       {Fn(fn::kSin) + "(x)=\x8c", 0, true, "(x)=" + Fn(fn::kAsn) + "(\x8c)"},
-      {Fn(fn::kLgt) + "(x)=\x8c", 0, true, "(x)=\x83^(\x8c)"},
-      {Fn(fn::kSqr) + "(x)=\x8c", 0, true, "(x)=(\x8c)^\x82"},
+      {Fn(fn::kLgt) + "(x)=\x8c", 0, true, "(x)=\x83^\x8c"},
+      {Fn(fn::kSqr) + "(x)=\x8c", 0, true, "(x)=\x8c^\x82"},
       // The unknown on the right.
       {"\x8c=\x8b+x", 2, true, "\x8c-\x8b=+x"},
-      {"\x8c=\x8b*x", 2, true, "(\x8c)/\x8b=x"},
-      {"\x8c=x^\x8b", 3, true, "(\x8c)^(\x81/(\x8b))=x"},
+      {"\x8c=\x8b*x", 2, true, "\x8c/\x8b=x"},
+      {"\x8c=x^\x8b", 3, true, "\x8c^(\x81/(\x8b))=x"},
       // Nothing to move.
       {"x=\x8c", 0, false, "x=\x8c"},
       {"\x8c=x", 2, false, "\x8c=x"},
