@@ -15,6 +15,7 @@ namespace engine {
 namespace {
 
 Piece ToggleSign(Piece p) { return p == '+' ? '-' : '+'; }
+bool IsOperandPiece(Piece p) { return IsLetter(p) || IsNumberSlot(p); }
 Piece ToggleProduct(Piece p) { return p == '*' ? '/' : '*'; }
 
 // Collects a new text in a buffer of fixed room. An append that does not fit
@@ -444,19 +445,21 @@ bool InvertStep(WorkingState& st, Piece* s, const Piece* l, int pos, Piece* w) {
   const Piece* other = s + ob;
   const int otherLength = oe - ob;
   Builder b{w, kScratchRoom};
-  // The other side in brackets. Brackets around a single operand are left out:
-  // the tidy step would take them away before anything else looked at them,
-  // since an operand in brackets always loses them, and none of its other
-  // changes reads the pieces inside a bracket pair or a bracket next to a sign.
-  auto appendOtherGrouped = [&] {
-    if (otherLength == 1 && (IsLetter(other[0]) || IsNumberSlot(other[0]))) {
-      b.Put(other[0]);
+  // A text in brackets. Brackets around a single operand are left out, here
+  // and on the unknown's side below: the tidy step would take them away
+  // before anything else looked at them, since an operand in brackets always
+  // loses them, and none of its other changes reads the pieces inside a
+  // bracket pair or a bracket next to a sign.
+  auto appendGrouped = [&](const Piece* text, int n) {
+    if (n == 1 && IsOperandPiece(text[0])) {
+      b.Put(text[0]);
       return;
     }
     b.Put('(');
-    b.Append(other, otherLength);
+    b.Append(text, n);
     b.Put(')');
   };
+  auto appendOtherGrouped = [&] { appendGrouped(other, otherLength); };
   auto appendOther = [&] {
     switch (move) {
       case Move::kTerm:  // a+x=c gives x=c-a
@@ -483,9 +486,9 @@ bool InvertStep(WorkingState& st, Piece* s, const Piece* l, int pos, Piece* w) {
         break;
       case Move::kExponent:  // x^b=c gives x=(c)^(1/(b))
         appendOtherGrouped();
-        b.Append("^(\x81/(");
-        b.Append(s + p, ue - p);
-        b.Append("))");
+        b.Append("^(\x81/");
+        appendGrouped(s + p, ue - p);
+        b.Put(')');
         break;
       case Move::kBase:  // b^x=c gives x=log(c)/log(b)
         b.Append("{(");
@@ -512,16 +515,26 @@ bool InvertStep(WorkingState& st, Piece* s, const Piece* l, int pos, Piece* w) {
         break;
     }
   };
+  // The unknown's side with the edit made; a function taken off a single
+  // operand leaves the operand without its brackets.
+  auto appendUnknownSide = [&] {
+    const bool function = move == Move::kFunction || move == Move::kDecimalLog || move == Move::kSquareRoot;
+    if (function && ue - ub == 4 && s[ub + 1] == '(' && IsOperandPiece(s[ub + 2]) && s[ub + 3] == ')') {
+      b.Put(s[ub + 2]);
+      return;
+    }
+    AppendEdited(b, s, l, ub, ue, edit);
+  };
   // The whole equation is built in w and copied back, so s is untouched when
   // the result would not fit.
   if (leftSide) {
-    AppendEdited(b, s, l, ub, ue, edit);
+    appendUnknownSide();
     b.Put('=');
     appendOther();
   } else {
     appendOther();
     b.Put('=');
-    AppendEdited(b, s, l, ub, ue, edit);
+    appendUnknownSide();
   }
   return Commit(st, s, b);
 }

@@ -139,7 +139,8 @@ TEST_F(Passes, OrderStep) {
   }
 }
 
-// The other side goes in brackets, except when it is a single operand.
+// The other side, an exponent moved and what a function held go in brackets,
+// except where they are a single operand.
 TEST_F(Passes, InvertStep) {
   struct Case { std::string in; int pos; bool result; std::string out; };
   const Case cases[] = {
@@ -154,17 +155,19 @@ TEST_F(Passes, InvertStep) {
       {"\x8b/x=\x8c", 0, true, "x=\x8b/\x8c"},
       {"\x8b/x=y", 0, true, "x=\x8b/y"},
       {"\x8b/x*\x8d=\x8c", 0, true, "x/\x8d=\x8b/\x8c"},
-      {"x^\x8b=\x8c", 2, true, "x=\x8c^(\x81/(\x8b))"},
-      {"x^\x8b=-\x8c", 2, true, "x=(-\x8c)^(\x81/(\x8b))"},
+      {"x^\x8b=\x8c", 2, true, "x=\x8c^(\x81/\x8b)"},
+      {"x^(\x8b+y)=\x8c", 2, true, "x=\x8c^(\x81/((\x8b+y)))"},
+      {"x^\x8b=-\x8c", 2, true, "x=(-\x8c)^(\x81/\x8b)"},
       {"\x8b^x=\x8c", 0, true, "x={(\x8c)/{(\x8b)"},
       {"\x8b^\x8d^x=\x8c", 0, true, "x={(\x8c)/{(\x8b^\x8d)"},
-      {Fn(fn::kSin) + "(x)=\x8c", 0, true, "(x)=" + Fn(fn::kAsn) + "(\x8c)"},
-      {Fn(fn::kLgt) + "(x)=\x8c", 0, true, "(x)=\x83^\x8c"},
-      {Fn(fn::kSqr) + "(x)=\x8c", 0, true, "(x)=\x8c^\x82"},
+      {Fn(fn::kSin) + "(x)=\x8c", 0, true, "x=" + Fn(fn::kAsn) + "(\x8c)"},
+      {Fn(fn::kSin) + "(-x)=\x8c", 0, true, "(-x)=" + Fn(fn::kAsn) + "(\x8c)"},
+      {Fn(fn::kLgt) + "(x)=\x8c", 0, true, "x=\x83^\x8c"},
+      {Fn(fn::kSqr) + "(x)=\x8c", 0, true, "x=\x8c^\x82"},
       // The unknown on the right.
       {"\x8c=\x8b+x", 2, true, "\x8c-\x8b=+x"},
       {"\x8c=\x8b*x", 2, true, "\x8c/\x8b=x"},
-      {"\x8c=x^\x8b", 3, true, "\x8c^(\x81/(\x8b))=x"},
+      {"\x8c=x^\x8b", 3, true, "\x8c^(\x81/\x8b)=x"},
       // Nothing to move.
       {"x=\x8c", 0, false, "x=\x8c"},
       {"\x8c=x", 2, false, "\x8c=x"},
@@ -208,7 +211,7 @@ TEST_F(Passes, GrowthBeyondTheRoomIsAnOverflow) {
       {"order x/2", "x/\x82",
        [](WorkingState& s, Piece* p, const Piece* l, Piece* w) { return OrderStep(s, p, l, 'x', w); }, 2},
       {"invert x^b", "x^\x8b",
-       [](WorkingState& s, Piece* p, const Piece* l, Piece* w) { return InvertStep(s, p, l, 2, w); }, 8},
+       [](WorkingState& s, Piece* p, const Piece* l, Piece* w) { return InvertStep(s, p, l, 2, w); }, 6},
       {"invert b*x", "\x8b*x",
        [](WorkingState& s, Piece* p, const Piece* l, Piece* w) { return InvertStep(s, p, l, 0, w); }, 2},
   };
