@@ -203,7 +203,11 @@ bool NoteSigns(WorkingState& st) {
 // The pieces the tidy step looks at.
 struct TidyPieces {
   bool member[256] = {};
-  constexpr TidyPieces() { member['+'] = member['-'] = member['('] = true; }
+  constexpr TidyPieces() {
+    member[static_cast<Piece>('+')] = true;
+    member[static_cast<Piece>('-')] = true;
+    member[static_cast<Piece>('(')] = true;
+  }
 };
 constexpr TidyPieces kTidyLooksAt{};
 
