@@ -22,12 +22,36 @@ constexpr const char* FunctionName(Piece code) {
   return nullptr;
 }
 
-// The code of the function whose name is the three letters at name, 0 when no
-// function has that name.
+// The function names in 32 entries, placed by a hash of their three letters
+// under which each of the sixteen names has an entry of its own.
+struct FunctionNameTable {
+  static constexpr int Hash(const char* name) {
+    return (static_cast<unsigned char>(name[0]) * 3 + static_cast<unsigned char>(name[1]) * 14 +
+            static_cast<unsigned char>(name[2])) %
+           32;
+  }
+  char name[32][3] = {};
+  Piece code[32] = {};
+  bool distinct = true;  // no two names share an entry
+
+  constexpr FunctionNameTable() {
+    for (const char* p = kFunctionLookup; *p; p += 4) {
+      const int h = Hash(p + 1);
+      if (code[h] != 0) distinct = false;
+      code[h] = static_cast<Piece>(*p);
+      for (int k = 0; k < 3; ++k) name[h][k] = p[1 + k];
+    }
+  }
+};
+inline constexpr FunctionNameTable kFunctionNameTable{};
+static_assert(kFunctionNameTable.distinct);
+
+// The code of the function whose name is the three letters at name (all three
+// are read), 0 when no function has that name.
 constexpr Piece FunctionCode(const char* name) {
-  for (const char* p = kFunctionLookup; *p; p += 4)
-    if (p[1] == name[0] && p[2] == name[1] && p[3] == name[2]) return static_cast<Piece>(*p);
-  return 0;
+  const int h = FunctionNameTable::Hash(name);
+  const char* entry = kFunctionNameTable.name[h];
+  return entry[0] == name[0] && entry[1] == name[1] && entry[2] == name[2] ? kFunctionNameTable.code[h] : 0;
 }
 
 // The function codes by name, for code that names one.

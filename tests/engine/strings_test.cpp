@@ -69,6 +69,25 @@ TEST(ComputeLevels, UnmatchedCloseStopsTheWalkUnlessABracketOpens) {
   }
 }
 
+// Every three lowercase letters: the sixteen names give their codes, and the
+// code's name is the name again; every other triple gives 0.
+TEST(FunctionNames, EachNameHasItsCodeAndNoOtherTripleHasOne) {
+  int found = 0;
+  for (char a = 'a'; a <= 'z'; ++a)
+    for (char b = 'a'; b <= 'z'; ++b)
+      for (char c = 'a'; c <= 'z'; ++c) {
+        const char name[4] = {a, b, c, 0};
+        const bool listed = std::strstr(kFunctionLookup, name) != nullptr;
+        const Piece code = FunctionCode(name);
+        EXPECT_EQ(code != 0, listed) << name;
+        if (code == 0) continue;
+        ++found;
+        EXPECT_TRUE(IsFunctionCode(code)) << name;
+        EXPECT_EQ(std::string(FunctionName(code), 3), name);
+      }
+  EXPECT_EQ(found, 16);
+}
+
 TEST(NearlyEqual, ReferenceIsTheFirstArgument) {
   struct Case { double a, b; bool equal; };
   const Case cases[] = {
