@@ -154,17 +154,19 @@ struct LineWriter {
 
 bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
+[[gnu::noinline]] void Reformat(NumberText& cached, double v) {
+  char text[kNumberTextRoom];
+  const int length = FormatReal(v, text);
+  cached.length = static_cast<unsigned char>(length);
+  std::memcpy(cached.text, text, static_cast<std::size_t>(length));
+  cached.value = v;
+  cached.valid = true;
+}
+
 // The text of one part of a slot's value, formatted again only when the
 // part's bits differ from those formatted last for that slot and part.
-const NumberText& PartText(NumberText& cached, double v) {
-  if (!cached.valid || !SameBits(cached.value, v)) {
-    char text[kNumberTextRoom];
-    const int length = FormatReal(v, text);
-    cached.length = static_cast<unsigned char>(length);
-    std::memcpy(cached.text, text, static_cast<std::size_t>(length));
-    cached.value = v;
-    cached.valid = true;
-  }
+inline const NumberText& PartText(NumberText& cached, double v) {
+  if (!cached.valid || !SameBits(cached.value, v)) Reformat(cached, v);
   return cached;
 }
 
