@@ -128,13 +128,15 @@ struct FunctionNames {
 };
 constexpr FunctionNames kFunctionNames{};
 
-// A line is collected here and handed to the output in pieces of this size;
-// the output keeps the same bytes whether a text comes in one piece or many.
-struct LineWriter {
-  explicit LineWriter(OutputText& o) : out(o) {}  // the buffer needs no clearing
+// A line is collected in a buffer of this size and handed to the output in
+// pieces that fit it; the output keeps the same bytes whether a text comes in
+// one piece or many. The count lives in a local of its writer, which no call
+// can reach, so that it stays in a register.
+constexpr int kLineBuffer = 512;
 
+struct LineWriter {
   OutputText& out;
-  char buf[512];
+  char* buf;  // kLineBuffer bytes, needing no clearing
   int n = 0;
 
   void Flush() {
@@ -142,12 +144,12 @@ struct LineWriter {
     n = 0;
   }
   void Put(const char* text, int length) {
-    if (n + length > static_cast<int>(sizeof buf)) Flush();
+    if (n + length > kLineBuffer) Flush();
     std::memcpy(buf + n, text, static_cast<std::size_t>(length));
     n += length;
   }
   void Put(char c) {
-    if (n == static_cast<int>(sizeof buf)) Flush();
+    if (n == kLineBuffer) Flush();
     buf[n++] = c;
   }
 };
@@ -172,7 +174,8 @@ inline const NumberText& PartText(NumberText& cached, double v) {
 
 // The pieces of s as text, each slot's parts taken from `cache` (one pair per
 // slot) when there is one.
-void PutPieces(LineWriter& w, const Piece* s, const Piece* l, const ValueTables& t, NumberText (*cache)[2]) {
+void PutPieces(LineWriter& line, const Piece* s, const Piece* l, const ValueTables& t, NumberText (*cache)[2]) {
+  LineWriter w = line;  // a copy of its own, written back at the end
   NumberText scratchRe{};
   NumberText scratchIm{};
   for (int i = 0; s[i] != 0; ++i) {
@@ -211,19 +214,22 @@ void PutPieces(LineWriter& w, const Piece* s, const Piece* l, const ValueTables&
       w.Put(static_cast<char>(p));
     }
   }
+  line.n = w.n;
 }
 
 }  // namespace
 
 void AppendPieces(OutputText& out, const Piece* s, const Piece* l, const ValueTables& t) {
-  LineWriter w(out);
+  char buf[kLineBuffer];
+  LineWriter w{out, buf};
   PutPieces(w, s, l, t, nullptr);
   w.Flush();
 }
 
 bool PrintEquation(WorkingState& st, const Piece* s, const Piece* l, const ValueTables& t) {
   // The cache is kept for the main tables only; the trial tables are never printed.
-  LineWriter w(st.out);
+  char buf[kLineBuffer];
+  LineWriter w{st.out, buf};
   PutPieces(w, s, l, t, &t == &st.main ? st.numberText : nullptr);
   w.Put("\r\n", 2);
   w.Flush();
