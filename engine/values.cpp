@@ -94,14 +94,15 @@ bool StoreValueBelow(Piece* s, int pos, ValueTables& t, double re, double im, in
   // reusing an equal one keeps 2 as slot 0x82 and 0 as the zero slot.
   if (im == 0.0) {
     // A real value: NearlyEqual(si, 0) holds for si = 0 alone, and
-    // NearlyEqual(sr, re) only for sr = re = 0 or for sr of re's sign within
-    // a thousandth of it (the quotient must lie within 1e-7 of 1), which one
-    // pair of comparisons tells before any division.
-    const double lo = re < 0.0 ? 1.001 * re : 0.999 * re;
-    const double hi = re < 0.0 ? 0.999 * re : 1.001 * re;
+    // NearlyEqual(sr, re) only where sr lies within about 1e-7 of re,
+    // relative to re (sr = re = 0 included). So a slot whose value is farther
+    // from re than a thousandth of |re| is passed over before any division;
+    // both values are 0 or between 1e-18 and 1e18 in magnitude, so the
+    // rounding of the difference stays far inside that margin.
+    const double near = 0.001 * std::fabs(re);
     for (int slot = kFirstSlot; slot < firstFree; ++slot) {
       const double sr = t.re[slot - kFirstSlot];
-      if ((((sr > lo) & (sr < hi)) | (sr == re)) && t.im[slot - kFirstSlot] == 0.0 && NearlyEqual(sr, re)) {
+      if (std::fabs(sr - re) <= near && t.im[slot - kFirstSlot] == 0.0 && NearlyEqual(sr, re)) {
         s[pos] = static_cast<Piece>(slot);
         return true;
       }
