@@ -61,7 +61,9 @@ constexpr LevelTable kLevelTable{};
 
 }  // namespace
 
-bool ComputeLevels(const Piece* s, Piece* levels) {
+bool ComputeLevels(const Piece* s, Piece* levels) { return LevelsAndLength(s, levels) >= 0; }
+
+int LevelsAndLength(const Piece* s, Piece* levels) {
   // Depth and level are counted in a byte. The depth is a multiple of 8, so
   // only a '(' can carry a level past 255: a ')' without its '(' takes the
   // depth round to 248, where any level but that of a '(' or '=' stops the
@@ -75,10 +77,10 @@ bool ComputeLevels(const Piece* s, Piece* levels) {
     depth = static_cast<unsigned char>(depth + e.delta);
     row = kLevelTable.step[e.next];
     levels[i] = static_cast<Piece>(level);
-    if (level >= kLevelLimit) return false;
+    if (level >= kLevelLimit) return -1;
   }
   levels[i] = 0;
-  return true;
+  return i;
 }
 
 }  // namespace engine

@@ -41,9 +41,15 @@ enum class Mode : int {
 };
 
 // The check point before every normalisation: a string longer than the engine
-// allows, or an operation that found no room in its buffer, is error 25.
-bool TooLong(WorkingState& st) {
-  return st.overflow || PieceLength(st.Pieces()) > kMaxPieces;
+// allows, or an operation that found no room in its buffer, is error 25; else
+// a string too deeply bracketed is error 26. The levels are computed on the
+// way, and the length comes with them.
+Error LevelsOrError(WorkingState& st) {
+  if (st.overflow) return Error::kTooLong;
+  const int length = LevelsAndLength(st.Pieces(), st.Levels());
+  if (length > kMaxPieces) return Error::kTooLong;
+  if (length < 0) return PieceLength(st.Pieces()) > kMaxPieces ? Error::kTooLong : Error::kTooDeep;
+  return Error::kNone;
 }
 
 // Prints the piece string as the next line. Notes whether the line is x = one
@@ -78,8 +84,7 @@ int Normalise(WorkingState& st, Piece letter, bool printFirst) {
   Piece* s = st.Pieces();
   Piece* l = st.Levels();
   for (;;) {
-    if (TooLong(st)) return Fail(st, Error::kTooLong);
-    if (!ComputeLevels(s, l)) return Fail(st, Error::kTooDeep);
+    if (const Error e = LevelsOrError(st); e != Error::kNone) return Fail(st, e);
     if (printFirst) {
       printFirst = false;
       if (!PrintLine(st)) return Fail(st, Error::kTooManyLines);

@@ -169,5 +169,7 @@ inline bool NearlyEqual(double a, double b) {
 // Fills the level array of a piece string: 8 per enclosing bracket pair plus
 // the piece kind. False when a level reaches 248 (more than 30 nested pairs).
 bool ComputeLevels(const Piece* s, Piece* levels);
+// The same, returning the length of s, or -1 where ComputeLevels is false.
+int LevelsAndLength(const Piece* s, Piece* levels);
 
 }  // namespace engine

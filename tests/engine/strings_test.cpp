@@ -37,10 +37,12 @@ TEST(ComputeLevels, ThirtyPairsPassThirtyOneFail) {
   std::memcpy(s + 1, thirty.data(), thirty.size());
   EXPECT_TRUE(ComputeLevels(s + 1, l + 1));
   EXPECT_EQ(l[1 + 30], 247);
+  EXPECT_EQ(LevelsAndLength(s + 1, l + 1), static_cast<int>(thirty.size()));
   std::string deeper = "(" + thirty.substr(0, 61) + ")=\x81";
   std::memset(s, 0, sizeof s);
   std::memcpy(s + 1, deeper.data(), deeper.size());
   EXPECT_FALSE(ComputeLevels(s + 1, l + 1));
+  EXPECT_EQ(LevelsAndLength(s + 1, l + 1), -1);
 }
 
 // No string the engine makes has a ')' without its '('; should one arise, the
