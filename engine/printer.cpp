@@ -152,6 +152,13 @@ struct LineWriter {
     if (n == kLineBuffer) Flush();
     buf[n++] = c;
   }
+  // A number's text, copied as its whole array, which costs no call; only
+  // its length counts.
+  void Put(const NumberText& number) {
+    if (n + static_cast<int>(sizeof number.text) > kLineBuffer) Flush();
+    std::memcpy(buf + n, number.text, sizeof number.text);
+    n += number.length;
+  }
 };
 
 bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
@@ -199,12 +206,12 @@ void PutPieces(LineWriter& line, const Piece* s, const Piece* l, const ValueTabl
       // Only the parts that are printed are formatted.
       if (vr != 0.0) {
         const NumberText& re = PartText(cache != nullptr ? cache[p - kFirstSlot][0] : scratchRe, vr);
-        w.Put(re.text, re.length);
+        w.Put(re);
       }
       if (vi > 0.0 && vr != 0.0) w.Put('+');
       if (vi != 0.0) {
         const NumberText& im = PartText(cache != nullptr ? cache[p - kFirstSlot][1] : scratchIm, vi);
-        w.Put(im.text, im.length);
+        w.Put(im);
         w.Put("*sqr(-1)", 8);
       }
       if (brackets) w.Put(')');
