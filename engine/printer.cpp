@@ -39,7 +39,17 @@ bool QuickDigits(double a, char digits[6], int& exponent) {
     n = 100000;
     ++e;
   }
-  for (int k = 5; k >= 0; --k, n /= 10) digits[k] = static_cast<char>('0' + n % 10);
+  // Two digits at a time, from the right.
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  unsigned rest = static_cast<unsigned>(n);
+  for (int k = 4; k >= 0; k -= 2, rest /= 100) {
+    const unsigned pair = rest % 100;
+    digits[k] = kPairs[2 * pair];
+    digits[k + 1] = kPairs[2 * pair + 1];
+  }
   exponent = e;
   return true;
 }
