@@ -19,6 +19,9 @@ inline constexpr int kPatternRoom = 513;
 inline constexpr int kReplacementRoom = 1524;
 inline constexpr int kScratchRoom = 512;
 
+// Numbers in one equation text: each but the last is followed by an operator.
+inline constexpr int kMaxNumbers = kMaxPieces / 2 + 1;
+
 // Rule tables: pointers to rule texts, each table ended by an empty text.
 inline constexpr int kRuleTableRoom = 256;
 

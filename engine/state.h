@@ -71,6 +71,16 @@ struct StateDigest {
   std::uint16_t solve;
 };
 
+// The numbers the syntax check has read, in the order of the text, so that the
+// tokeniser need not read them again: each value, and the indexes of its first
+// and last character.
+struct NumbersRead {
+  int count;
+  double value[kMaxNumbers];
+  unsigned char first[kMaxNumbers];
+  unsigned char last[kMaxNumbers];
+};
+
 // A working string is preceded by one byte that is always 0, so that reading
 // the element before the first one (index -1) yields 0; a level array also ends
 // with a 0 behind its last element. The accessors hide the leading byte.
@@ -82,6 +92,7 @@ struct WorkingState {
   Piece replacement[kReplacementRoom + 1];
   Piece scratch[kScratchRoom + 1];
 
+  NumbersRead numbers;
   ValueTables main;   // the values of the piece string
   ValueTables trial;  // the values of the copy the numeric step evaluates
 

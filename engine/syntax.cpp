@@ -54,6 +54,7 @@ int CheckSyntax(WorkingState& st, const char* text) {
   if (length == 0) return Fail(st, Error::kEmpty);
   if (length > static_cast<std::size_t>(kMaxPieces)) return Fail(st, Error::kTooManyCharacters);
 
+  st.numbers.count = 0;
   unsigned char open = 0;  // brackets opened and not yet closed
   for (int i = 0; s[i] != 0; ++i) {
     char c = s[i];
@@ -82,6 +83,13 @@ int CheckSyntax(WorkingState& st, const char* text) {
       const int last = ReadNumber(s, i, &value);
       if (last < 0 || value > kValueLimit || (value > 0.0 && value < kValueFloor))
         return Fail(st, Error::kWrongNumber, {NumberArg(i)});
+      NumbersRead& read = st.numbers;
+      if (read.count < kMaxNumbers) {
+        read.value[read.count] = value;
+        read.first[read.count] = static_cast<unsigned char>(i);
+        read.last[read.count] = static_cast<unsigned char>(last);
+        ++read.count;
+      }
       i = last;
       n = s[i + 1];
       if (n != 0 && !IsCloserFollower(n)) return Fail(st, Error::kIllegalAfterNumber, {NumberArg(i + 1), CharArg(n)});

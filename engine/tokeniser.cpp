@@ -25,6 +25,8 @@ bool Tokenise(WorkingState& st) {
   // written so far are contiguous and this is the first free one; the value
   // store has no holes to close.
   int firstFree = kFirstVariableSlot;
+  const NumbersRead& read = st.numbers;
+  int next = 0;  // the next number the syntax check has read
   for (int r = 0; s[r] != 0; ++r, ++w) {
     s[w] = s[r];
     if (IsLetter(s[r]) && IsLetter(s[r + 1]) && IsLetter(s[r + 2])) {
@@ -32,7 +34,14 @@ bool Tokenise(WorkingState& st) {
       r += 2;
     } else if ((s[r] >= '0' && s[r] <= '9') || s[r] == '.') {
       double value = 0.0;
-      const int last = ReadNumber(reinterpret_cast<const char*>(s), r, &value);
+      int last = 0;
+      if (next < read.count && read.first[next] == r) {
+        value = read.value[next];
+        last = read.last[next];
+        ++next;
+      } else {
+        last = ReadNumber(reinterpret_cast<const char*>(s), r, &value);
+      }
       if (last < 0 || !StoreValueBelow(s, w, st.main, value, 0.0, firstFree)) {
         s[w + 1] = 0;
         return false;
