@@ -255,13 +255,22 @@ bool OrderStep(WorkingState& st, Piece* s, const Piece* l, Piece x, Piece* w) {
   // An exchange needs the unknown in the left operand, which lies between the
   // operator and the start of its side of the '='. So the operators up to the
   // first x never exchange, and those right of the '=' only when an x stands
-  // there too.
-  const int firstX = FindChar(s, x);
+  // there too. One pass finds both, the strings being short.
+  int firstX = -1;
+  int equals = -1;
+  bool xRightOfEquals = false;
+  int length = 0;
+  for (; s[length] != 0; ++length) {
+    if (s[length] == x) {
+      if (firstX < 0) firstX = length;
+      xRightOfEquals = equals >= 0;
+    } else if (s[length] == '=' && equals < 0) {
+      equals = length;
+    }
+  }
   if (firstX < 0) return false;
-  const int length = PieceLength(s);
   int end = length;
-  const int equals = FindChar(s, '=');
-  if (equals > firstX && FindChar(s + equals + 1, x) < 0) end = equals;
+  if (equals > firstX && !xRightOfEquals) end = equals;
   for (int i = firstX + 1; i < end; ++i) {
     const int k = Kind(l[i]);
     if ((k != kind::kSum && k != kind::kProduct) || l[i - 1] <= l[i]) continue;
