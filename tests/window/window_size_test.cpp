@@ -43,7 +43,7 @@ class WindowSizeTest : public QObject {
   // The program's main window is no dialog over another: while it runs it is not modal.
   void runsWithoutModality() {
     DialogFixture f;
-    CCalvoraDlg d(f.platform, CStartup{{f.folder + "calvora"}, f.folder});
+    CCalvoraDlg d(f.platform, CStartup{{f.folder + "calvora"}, f.folder, {}});
     bool shown = false;
     Qt::WindowModality modality = Qt::ApplicationModal;
     QTimer::singleShot(0, &d, [&] {

@@ -76,7 +76,7 @@ class RealDesktopTest : public QObject {
 
   void mainWindowIsNotModal() {
     DialogFixture f;
-    CCalvoraDlg d(f.platform, CStartup{{f.folder + "calvora"}, f.folder});
+    CCalvoraDlg d(f.platform, CStartup{{f.folder + "calvora"}, f.folder, {}});
     QString state = QStringLiteral("<never seen>");
     QTimer::singleShot(0, &d, [&] {
       if (QTest::qWaitForWindowExposed(&d)) {
@@ -105,7 +105,7 @@ class RealDesktopTest : public QObject {
 
   void templateSizeIsKept() {
     DialogFixture f;
-    const QSize asked = CCalvoraDlg(f.platform, CStartup{{f.folder + "calvora"}, f.folder}).size();
+    const QSize asked = CCalvoraDlg(f.platform, CStartup{{f.folder + "calvora"}, f.folder, {}}).size();
     CCalvoraDlg& d = f.Start();
     Settle(d);
     QCOMPARE(d.size(), asked);
