@@ -38,7 +38,7 @@ struct LevelTable {
           e.next = static_cast<unsigned char>(state);
           continue;
         }
-        int k = IsLetter(c) || IsNumberSlot(c) ? kind::kOperand : kind::kFunction;
+        int k = IsOperandPiece(c) ? kind::kOperand : kind::kFunction;
         int after = kind::kSum;
         if (c == '(' || c == ')' || c == '=') k = kind::kNone;
         if (c == '*' || c == '/') {

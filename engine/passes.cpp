@@ -15,7 +15,6 @@ namespace engine {
 namespace {
 
 Piece ToggleSign(Piece p) { return p == '+' ? '-' : '+'; }
-bool IsOperandPiece(Piece p) { return IsLetter(p) || IsNumberSlot(p); }
 Piece ToggleProduct(Piece p) { return p == '*' ? '/' : '*'; }
 
 // Collects a new text in a buffer of fixed room. An append that does not fit

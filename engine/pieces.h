@@ -112,6 +112,8 @@ constexpr int Kind(int level) { return level % kBracketStep; }
 
 constexpr bool IsNumberSlot(Piece p) { return p >= 0x80; }
 constexpr bool IsLetter(Piece p) { return p >= 'a' && p <= 'z'; }
+// A piece of kind operand: a letter or a number slot.
+constexpr bool IsOperandPiece(Piece p) { return IsLetter(p) || IsNumberSlot(p); }
 
 // The letters a rule pattern uses for sub-expressions; y and z are not among them.
 constexpr bool IsPatternLetter(Piece p) { return p >= 'a' && p <= 'x'; }

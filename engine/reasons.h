@@ -45,6 +45,8 @@ struct StepReason {
   unsigned char number = 0;
   bool tidied = false;   // the line also shows signs changed by the tidy pass
   bool ordered = false;  // the line also shows changes of the order pass
+
+  bool operator==(const StepReason&) const = default;
 };
 
 }  // namespace engine

@@ -390,8 +390,8 @@ int LetterStep(WorkingState& st, Cycle& c) {
   Piece* s = st.Pieces();
   if (c.Unchanged() && (c.xCount == 0 || (c.xCount == 1 && Isolated(s)))) {
     // Normalising moves and deletes signs and brackets only, so the letters
-    // the string holds stay those it holds now until a rule applies.
-    // The letters from the current one on, x not among them, one bit each.
+    // the string holds stay those it holds now until a rule applies: those
+    // from the current letter on, x not among them, one bit each.
     std::uint32_t held = 0;
     for (const Piece* p = s; *p; ++p)
       if (IsLetter(*p)) held |= std::uint32_t{1} << (*p - 'a');
@@ -491,25 +491,20 @@ int EndOfCycle(WorkingState& st, Cycle& c) {
 // The watch begins once eight cycles have run, since nearly every solve is
 // over by then. The earlier state is found with Brent's method: one state is
 // kept, and a newer one replaces it after 1, 2, 4, 8, ... cycles, so a repeat
-// of any period is noticed within a few periods of its start. From the 16th cycle on,
-// a digest of every starting state is kept as well; a state whose digest has
-// been seen p cycles before is kept at once, for p cycles, so that a repeat
-// is noticed one period after it has first come round. A digest only decides
+// of any period is noticed within a few periods of its start. From the 16th
+// cycle on, a digest of every starting state is kept as well; a state whose
+// digest has been seen p cycles before is kept at once, for p cycles, so that
+// a repeat is noticed one period after it has first come round. A digest only decides
 // which state is kept and when; that the state has come back is always
 // established by comparing it in full. Copying needs the lines of the period
 // in the output; when the output has been cut, the cycles simply go on.
 
 bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-bool SameReason(const StepReason& a, const StepReason& b) {
-  return a.kind == b.kind && a.table == b.table && a.evaluation == b.evaluation && a.piece == b.piece &&
-         a.number == b.number && a.tidied == b.tidied && a.ordered == b.ordered;
-}
-
 bool SameState(const WorkingState& st, const Cycle& c) {
   const CycleMark& m = st.mark;
   if (m.mode != static_cast<int>(c.mode) || m.letter != c.letter || m.overflow != st.overflow) return false;
-  if (st.recording && !SameReason(m.pending, st.pending)) return false;
+  if (st.recording && m.pending != st.pending) return false;
   const Piece* s = st.Pieces();
   int i = 0;
   for (; s[i] != 0; ++i)
