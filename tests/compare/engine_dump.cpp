@@ -7,6 +7,10 @@
 //                              N random equations from a fixed generator; with
 //                              PART and PARTS only those whose index modulo
 //                              PARTS is PART, so that parts can run in parallel
+//   engine_dump equations N SEED
+//                              the same N random equations, one per line, not
+//                              solved (for tools that solve or judge them on
+//                              their own)
 //
 // Each equation is solved at several output capacities, from one byte up to
 // the window's 80,000, into an empty buffer and into one that already holds a
@@ -270,8 +274,18 @@ int main(int argc, char** argv) {
       std::string e = RandomEquation(r);
       if (parts > 0 && i % parts == part) equations.push_back(std::move(e));
     }
+  } else if (mode == "equations" && argc == 4) {
+    Random r{std::strtoull(argv[3], nullptr, 10)};
+    const int n = std::atoi(argv[2]);
+    for (int i = 0; i < n; ++i) {
+      const std::string e = RandomEquation(r);
+      std::fwrite(e.data(), 1, e.size(), stdout);
+      std::fputc('\n', stdout);
+    }
+    return 0;
   } else {
-    std::fprintf(stderr, "usage: %s lines FILE | traces FILE | random N SEED [PART PARTS]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s lines FILE | traces FILE | random N SEED [PART PARTS] | equations N SEED\n",
+                 argv[0]);
     return 2;
   }
   Dumper d;
