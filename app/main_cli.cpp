@@ -188,11 +188,47 @@ std::string ResidualText(const engine::Residual& r, bool haveValue) {
     case engine::ResidualStatus::kSymbolic:
       return "Residual: none (a side does not evaluate to a number)";
     case engine::ResidualStatus::kUndefined:
-      return "Residual: none (the equation is undefined at this value)";
+      return std::string("Residual: none (the equation is not defined at this value: ") +
+             engine::UndefinedText(r.undefined, engine::CheckWords{}) + ")";
     case engine::ResidualStatus::kNotChecked:
       break;
   }
   return "Residual: none (not an equation)";
+}
+
+// The residual line of a numerical solution, which always has a value.
+std::string NumericalResidualText(const engine::Residual& r) {
+  char buf[80];
+  std::snprintf(buf, sizeof buf, "Residual of the numerical solution: %.6g", std::hypot(r.value.re, r.value.im));
+  return buf;
+}
+
+nlohmann::json ResidualValue(const engine::Residual& r) {
+  return r.status == engine::ResidualStatus::kEvaluated ? nlohmann::json(std::hypot(r.value.re, r.value.im))
+                                                        : nlohmann::json(nullptr);
+}
+
+const char* CheckName(engine::CheckVerdict verdict) {
+  switch (verdict) {
+    case engine::CheckVerdict::kHolds: return "holds";
+    case engine::CheckVerdict::kFails: return "fails";
+    case engine::CheckVerdict::kUndefined: return "undefined";
+    case engine::CheckVerdict::kNothingToCheck: break;
+  }
+  return nullptr;
+}
+
+const char* UndefinedName(engine::Undefined why) {
+  switch (why) {
+    case engine::Undefined::kDivisionByZero: return "division by zero";
+    case engine::Undefined::kLogOfZero: return "logarithm of zero";
+    case engine::Undefined::kAtnPole: return "pole of atn";
+    case engine::Undefined::kAhtPole: return "pole of aht";
+    case engine::Undefined::kZeroPower: return "zero to a non-positive power";
+    case engine::Undefined::kOverflow: return "overflow";
+    case engine::Undefined::kNone: break;
+  }
+  return "";
 }
 
 // An equation as the solver gets it: without blanks, at most kKeptBytes long.
@@ -229,12 +265,15 @@ class Solver {
   // Installs the texts of a language of the language list in `programFolder`.
   void SelectLanguage(const std::string& programFolder, const std::string& name) {
     storage::CEngineTexts texts([this](int slot, const std::string& text) { m_Engine.SetMessage(slot, text.c_str()); });
-    texts.WantText(storage::kCheckLineKey, engine::kDefaultCheckFormat);
+    for (const engine::CheckTextEntry& e : engine::kCheckTexts) texts.WantText(e.key, e.defaultText);
     for (const engine::ReasonTextEntry& e : engine::kReasonTexts) texts.WantText(e.key, e.defaultText);
     storage::LanguageState state;
     storage::SelectLanguage(texts, programFolder, name, state);
     m_SolutionFormat = texts.SolutionFormat();
-    m_CheckFormat = texts.Text(storage::kCheckLineKey);
+    for (int i = 0; i < engine::kCheckTextCount; ++i) {
+      m_CheckTexts[static_cast<std::size_t>(i)] = texts.Text(engine::kCheckTexts[i].key);
+      m_CheckWords.text[i] = m_CheckTexts[static_cast<std::size_t>(i)].c_str();
+    }
     for (int i = 0; i < engine::kReasonTextCount; ++i) {
       m_ReasonTexts[static_cast<std::size_t>(i)] = texts.Text(engine::kReasonTexts[i].key);
       m_Words.text[i] = m_ReasonTexts[static_cast<std::size_t>(i)].c_str();
@@ -252,8 +291,10 @@ class Solver {
 
     engine::Complex x{0.0, 0.0};
     const bool haveValue = code == 0 && m_Engine.FinalValue(x);
-    engine::Residual residual{engine::ResidualStatus::kNotChecked, {0.0, 0.0}};
+    engine::Residual residual;
     if (m_Options.verify && haveValue) residual = engine::EvaluateResidual(m_Check, text, x);
+    engine::Residual numericalResidual;
+    if (m_Options.verify && b.numerical) numericalResidual = engine::EvaluateResidual(m_Check, text, b.numericalRoot);
 
     if (m_Options.json) {
       nlohmann::json obj;
@@ -264,20 +305,30 @@ class Solver {
       obj["verified"] = verdict == engine::CheckVerdict::kNothingToCheck
                             ? nlohmann::json(nullptr)
                             : nlohmann::json(verdict == engine::CheckVerdict::kHolds);
-      if (m_Options.verify) {
-        obj["residual"] = residual.status == engine::ResidualStatus::kEvaluated
-                              ? nlohmann::json(std::hypot(residual.value.re, residual.value.im))
-                              : nlohmann::json(nullptr);
+      const char* checked = CheckName(verdict);
+      obj["check"] = checked != nullptr ? nlohmann::json(checked) : nlohmann::json(nullptr);
+      if (verdict == engine::CheckVerdict::kUndefined) obj["undefined"] = UndefinedName(b.check.undefined);
+      nlohmann::json solutions = nlohmann::json::array();
+      if (verdict == engine::CheckVerdict::kHolds)
+        solutions.push_back({{"re", b.check.root.re}, {"im", b.check.root.im}, {"found", "steps"}});
+      if (b.numerical) {
+        solutions.push_back({{"re", b.numericalRoot.re}, {"im", b.numericalRoot.im}, {"found", "numerical"}});
+        if (m_Options.verify) solutions.back()["residual"] = ResidualValue(numericalResidual);
       }
+      obj["solutions"] = solutions;
+      if (m_Options.verify) obj["residual"] = ResidualValue(residual);
       if (m_Options.explain) obj["steps"] = Steps(b.output);
       m_Out.Put(obj.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
       m_Out.Put("\n", 1);
     } else if (m_Options.raw) {
       if (m_Options.explain) m_Out.Put(Explained(b.output));
       else m_Out.Put(b.output, std::strlen(b.output));
-      if (m_Options.verify) m_Out.Put(ResidualText(residual, haveValue) + "\r\n");
+      if (m_Options.verify) {
+        m_Out.Put(ResidualText(residual, haveValue) + "\r\n");
+        if (b.numerical) m_Out.Put(NumericalResidualText(numericalResidual) + "\r\n");
+      }
     } else {
-      engine::FormatBlock(m_SolutionFormat.c_str(), text, b, m_CheckFormat.c_str());
+      engine::FormatBlock(m_SolutionFormat.c_str(), text, b, m_CheckWords);
       if (m_Options.explain) {
         // The block again with the reasons among its lines: the spaced copy
         // has the engine's lines one for one, so each reason follows its line.
@@ -285,20 +336,22 @@ class Solver {
         std::string block(lines.size() + std::strlen(b.block) + 1024, '\0');
         block.resize(engine::FormatSolutionBlock(m_SolutionFormat.c_str(), text, lines.c_str(), block.data(),
                                                  block.size()));
-        if (verdict == engine::CheckVerdict::kFails) {
-          char check[1024];
-          engine::FormatCheckLine(m_CheckFormat.c_str(), b.check, b.value, check, sizeof check);
-          block += check;
-          block += "\r\n";
-        }
+        char check[4096];
+        engine::FormatCheckLines(b, m_CheckWords, check, sizeof check);
+        block += check;
         m_Out.PutLines(block.c_str());
       } else {
         m_Out.PutLines(b.block);
       }
-      if (m_Options.verify) m_Out.Put(ResidualText(residual, haveValue) + "\n");
+      if (m_Options.verify) {
+        m_Out.Put(ResidualText(residual, haveValue) + "\n");
+        if (b.numerical) m_Out.Put(NumericalResidualText(numericalResidual) + "\n");
+      }
     }
     m_Out.EquationDone();
-    return code == 0 && verdict != engine::CheckVerdict::kFails;
+    // A numerical solution answers the equation where the steps did not.
+    if (b.numerical) return true;
+    return code == 0 && verdict != engine::CheckVerdict::kFails && verdict != engine::CheckVerdict::kUndefined;
   }
 
  private:
@@ -308,7 +361,8 @@ class Solver {
   engine::SolutionBuffers m_Buffers;
   engine::WorkingState m_Check;
   std::string m_SolutionFormat = engine::kDefaultSolutionFormat;
-  std::string m_CheckFormat = engine::kDefaultCheckFormat;
+  std::array<std::string, engine::kCheckTextCount> m_CheckTexts;
+  engine::CheckWords m_CheckWords;  // the language's check texts, or the defaults
   std::array<std::string, engine::kReasonTextCount> m_ReasonTexts;
   engine::ReasonWords m_Words;  // the language's reason texts, or the defaults
 

@@ -63,7 +63,11 @@ bool ComplexLog(Complex& z) {
 }
 
 // A modulus beyond 10^18 is refused; one below 10^-18 is 0. The cosine and
-// sine are flushed against the argument itself, so exp(pi*i) is exactly -1.
+// sine are flushed against the scale of the argument up to 1, the scale of
+// the values themselves: exp(pi*i) is exactly -1, and a cosine of a small
+// argument is flushed only below its own precision. Flushing against a large
+// argument would erase every value: beyond 10^7 each cosine and sine is
+// within 10^-7 of the argument's size.
 bool ComplexExp(Complex& z) {
   if (z.re > 18.0 * std::log(10.0)) return false;
   if (z.re < 18.0 * std::log(0.1)) {
@@ -71,11 +75,12 @@ bool ComplexExp(Complex& z) {
     z.im = 0.0;
     return true;
   }
+  const double scale = std::fmin(std::fabs(z.im), 1.0);
   double c = std::cos(z.im);
-  if (NearlyEqual(c + z.im, z.im)) c = 0.0;
+  if (NearlyEqual(c + scale, scale)) c = 0.0;
   const double e = std::exp(z.re);
   const double s = std::sin(z.im);
-  const double im = NearlyEqual(s + z.im, z.im) ? 0.0 : e * s;
+  const double im = NearlyEqual(s + scale, scale) ? 0.0 : e * s;
   z.re = e * c;
   z.im = im;
   return true;

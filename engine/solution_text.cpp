@@ -60,16 +60,14 @@ std::size_t FormatSolutionText(const char* source, char* dest, std::size_t capac
   return w.Finish();
 }
 
-std::size_t FormatSolutionBlock(const char* format, const char* equation, const char* formatted,
-                                char* dest, std::size_t capacity) {
+std::size_t FillFormat(const char* format, const char* const* args, int count, char* dest, std::size_t capacity) {
   if (dest == nullptr || capacity == 0) return 0;
   TextWriter w{dest, capacity};
-  if (format == nullptr) format = kDefaultSolutionFormat;
-  const char* args[2] = {equation != nullptr ? equation : "", formatted != nullptr ? formatted : ""};
+  if (format == nullptr) return w.Finish();
   int used = 0;
   for (const char* p = format; *p != 0 && !w.Full(); ++p) {
     if (p[0] == '%' && p[1] == 's') {
-      if (used < 2) w.Put(args[used]);
+      if (used < count && args[used] != nullptr) w.Put(args[used]);
       ++used;
       ++p;
     } else if (p[0] == '%' && p[1] == '%') {
@@ -80,6 +78,12 @@ std::size_t FormatSolutionBlock(const char* format, const char* equation, const 
     }
   }
   return w.Finish();
+}
+
+std::size_t FormatSolutionBlock(const char* format, const char* equation, const char* formatted,
+                                char* dest, std::size_t capacity) {
+  const char* args[2] = {equation != nullptr ? equation : "", formatted != nullptr ? formatted : ""};
+  return FillFormat(format != nullptr ? format : kDefaultSolutionFormat, args, 2, dest, capacity);
 }
 
 int SolveField(CEquationEngine& engine, const char* field, SolutionBuffers& buffers) {
@@ -97,10 +101,31 @@ int SolveField(CEquationEngine& engine, const char* field, SolutionBuffers& buff
 }
 
 void CheckSolved(const CEquationEngine& engine, const char* equation, SolutionBuffers& buffers) {
-  buffers.check = {CheckVerdict::kNothingToCheck, {0.0, 0.0}};
+  buffers.check = SolutionCheck{};
   buffers.value = {0.0, 0.0};
-  if (equation != nullptr && engine.FinalValue(buffers.value))
-    buffers.check = CheckSolution(buffers.checkState, equation, buffers.value);
+  buffers.numerical = false;
+  buffers.numericalRoot = {0.0, 0.0};
+  if (equation == nullptr || !CompileEquation(buffers.checkState, equation, buffers.program)) return;
+  const bool haveValue = engine.FinalValue(buffers.value);
+  if (haveValue) buffers.check = JudgeValue(buffers.program, buffers.value);
+  if (buffers.check.verdict == CheckVerdict::kHolds || buffers.program.symbolic) return;
+
+  // Where the steps stop short: first from the values of x they reached, the
+  // last one first, then from points spread over the real line and the
+  // complex plane near the origin.
+  static constexpr Complex kFixedStarts[] = {{0.0, 0.0},   {1.0, 0.0},   {-1.0, 0.0},  {2.0, 0.0},
+                                             {-2.0, 0.0},  {0.5, 0.0},   {10.0, 0.0},  {-10.0, 0.0},
+                                             {100.0, 0.0}, {0.0, 1.0},   {0.0, -1.0},  {1.0, 1.0},
+                                             {1.0, -1.0},  {-1.0, 1.0},  {-1.0, -1.0}};
+  constexpr int kFixed = static_cast<int>(sizeof kFixedStarts / sizeof kFixedStarts[0]);
+  Complex starts[kStepValueStarts + 1 + kFixed];
+  Complex reached[kStepValueStarts];
+  int n = 0;
+  if (haveValue) starts[n++] = buffers.value;
+  const int r = ValuesOfX(buffers.output, reached, kStepValueStarts);
+  for (int k = r - 1; k >= 0; --k) starts[n++] = reached[k];
+  for (const Complex& z : kFixedStarts) starts[n++] = z;
+  buffers.numerical = SearchSolution(buffers.program, starts, n, buffers.numericalRoot);
 }
 
 std::size_t FormatValue(Complex value, char* dest, std::size_t capacity) {
@@ -117,27 +142,75 @@ std::size_t FormatValue(Complex value, char* dest, std::size_t capacity) {
   return out.length;
 }
 
-std::size_t FormatCheckLine(const char* format, const SolutionCheck& check, Complex value, char* dest,
-                            std::size_t capacity) {
+const char* CheckWords::Get(CheckText which) const {
+  const int i = static_cast<int>(which);
+  if (i < 0 || i >= kCheckTextCount) return "";
+  return text[i] != nullptr ? text[i] : kCheckTexts[i].defaultText;
+}
+
+const char* UndefinedText(Undefined why, const CheckWords& words) {
+  switch (why) {
+    case Undefined::kNone: return "";
+    case Undefined::kDivisionByZero: return words.Get(CheckText::kDivisionByZero);
+    case Undefined::kLogOfZero: return words.Get(CheckText::kLogOfZero);
+    case Undefined::kAtnPole: return words.Get(CheckText::kAtnPole);
+    case Undefined::kAhtPole: return words.Get(CheckText::kAhtPole);
+    case Undefined::kZeroPower: return words.Get(CheckText::kZeroPower);
+    case Undefined::kOverflow: return words.Get(CheckText::kOverflow);
+  }
+  return "";
+}
+
+std::size_t FormatCheckLines(const SolutionBuffers& buffers, const CheckWords& words, char* dest,
+                             std::size_t capacity) {
+  if (dest == nullptr || capacity == 0) return 0;
+  TextWriter w{dest, capacity};
   char x[2 * kNumberTextRoom + 16];
   char residual[2 * kNumberTextRoom + 16];
-  FormatValue(value, x, sizeof x);
-  FormatValue(check.residual, residual, sizeof residual);
-  return FormatSolutionBlock(format != nullptr ? format : kDefaultCheckFormat, x, residual, dest, capacity);
+  char wanted[2 * kNumberTextRoom + 16];
+  char line[2048];
+  const SolutionCheck& check = buffers.check;
+  FormatValue(buffers.value, x, sizeof x);
+  if (check.verdict == CheckVerdict::kFails) {
+    FormatValue(check.residual, residual, sizeof residual);
+    if (check.function != 0) {
+      char name[4] = {};
+      if (const char* n = FunctionName(check.function)) std::memcpy(name, n, 3);
+      FormatValue(check.wanted, wanted, sizeof wanted);
+      const char* args[4] = {x, residual, name, wanted};
+      FillFormat(words.Get(CheckText::kExcluded), args, 4, line, sizeof line);
+    } else {
+      const char* args[2] = {x, residual};
+      FillFormat(words.Get(CheckText::kFails), args, 2, line, sizeof line);
+    }
+    w.Put(line);
+    w.Put("\r\n");
+  } else if (check.verdict == CheckVerdict::kUndefined) {
+    const char* args[2] = {x, UndefinedText(check.undefined, words)};
+    FillFormat(words.Get(CheckText::kUndefined), args, 2, line, sizeof line);
+    w.Put(line);
+    w.Put("\r\n");
+  }
+  if (buffers.numerical) {
+    FormatValue(buffers.numericalRoot, x, sizeof x);
+    const char* args[1] = {x};
+    FillFormat(words.Get(CheckText::kNumerical), args, 1, line, sizeof line);
+    w.Put(line);
+    w.Put("\r\n");
+  }
+  return w.Finish();
 }
 
 std::size_t FormatBlock(const char* format, const char* equation, SolutionBuffers& buffers,
-                        const char* checkFormat) {
+                        const CheckWords& words) {
   FormatSolutionText(buffers.output, buffers.formatted, sizeof buffers.formatted, true, true);
   std::size_t n = FormatSolutionBlock(format, equation, buffers.formatted, buffers.block, sizeof buffers.block);
-  if (buffers.check.verdict != CheckVerdict::kFails) return n;
-  // The engine's last line ends with its line end; the check line gets its own.
-  char line[1024];
-  FormatCheckLine(checkFormat, buffers.check, buffers.value, line, sizeof line);
+  char lines[4096];
+  if (FormatCheckLines(buffers, words, lines, sizeof lines) == 0) return n;
+  // The engine's last line ends with its line end; the check lines follow on lines of their own.
   TextWriter w{buffers.block, sizeof buffers.block, n};
   if (n > 0 && buffers.block[n - 1] != '\n') w.Put("\r\n");
-  w.Put(line);
-  w.Put("\r\n");
+  w.Put(lines);
   return w.Finish();
 }
 

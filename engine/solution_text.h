@@ -19,10 +19,67 @@ inline constexpr int kSeparatorLength = 56;
 // The built-in format of a solution block: the equation, then the engine's lines.
 inline constexpr const char kDefaultSolutionFormat[] = "Solution of '%s'\r\n%s";
 
+// The texts of the lines that follow the engine's lines of a block, each a
+// format of the language files, in the order of kCheckTexts below.
+enum class CheckText : unsigned char {
+  kFails,        // x, then left minus right
+  kExcluded,     // x, left minus right, the function, the value it never takes
+  kUndefined,    // x, then why (one of the texts below)
+  kNumerical,    // the root found numerically
+  kDivisionByZero,
+  kLogOfZero,
+  kAtnPole,
+  kAhtPole,
+  kZeroPower,
+  kOverflow,
+  kCount,
+};
+inline constexpr int kCheckTextCount = static_cast<int>(CheckText::kCount);
+
+struct CheckTextEntry {
+  CheckText which;
+  const char* key;
+  const char* defaultText;
+};
+
 // The built-in format of the line that follows a block whose final value does
 // not satisfy its equation: the value of x, then left minus right there.
 inline constexpr const char kDefaultCheckFormat[] =
     "Check: x = %s does not satisfy the equation (left - right = %s).";
+
+// Every such text with its key and English default, in CheckText order.
+inline constexpr CheckTextEntry kCheckTexts[kCheckTextCount] = {
+    {CheckText::kFails, "FrmMain.m_acMCheck", kDefaultCheckFormat},
+    {CheckText::kExcluded, "FrmMain.m_acMCheckExcluded",
+     "Check: x = %s does not satisfy the equation (left - right = %s): %s never takes the value %s."},
+    {CheckText::kUndefined, "FrmMain.m_acMCheckUndefined", "Check: the equation is not defined at x = %s (%s)."},
+    {CheckText::kNumerical, "FrmMain.m_acMNumerical", "Numerical solution: x = %s (checked)."},
+    {CheckText::kDivisionByZero, "FrmMain.m_acMUndefinedDivision", "division by 0"},
+    {CheckText::kLogOfZero, "FrmMain.m_acMUndefinedLog", "logarithm of 0"},
+    {CheckText::kAtnPole, "FrmMain.m_acMUndefinedAtn", "pole of atn"},
+    {CheckText::kAhtPole, "FrmMain.m_acMUndefinedAht", "pole of aht"},
+    {CheckText::kZeroPower, "FrmMain.m_acMUndefinedPower", "0 to a power whose real part is not positive"},
+    {CheckText::kOverflow, "FrmMain.m_acMUndefinedOverflow", "a value beyond the range of the arithmetic"},
+};
+
+constexpr bool CheckTextsInOrder() {
+  for (int i = 0; i < kCheckTextCount; ++i)
+    if (static_cast<int>(kCheckTexts[i].which) != i) return false;
+  return true;
+}
+static_assert(CheckTextsInOrder(), "kCheckTexts follows the order of CheckText");
+
+// The texts in use: a language's, or (null entries) the built-in ones.
+struct CheckWords {
+  const char* text[kCheckTextCount] = {};
+  const char* Get(CheckText which) const;
+};
+
+// The text in `words` that says why an equation has no value (kNone: "").
+const char* UndefinedText(Undefined why, const CheckWords& words);
+
+// How many values of x from the engine's lines start the numerical search.
+inline constexpr int kStepValueStarts = 8;
 
 // The buffers of one Solve run: the equation without blanks, the engine's lines
 // as it appended them, their spaced and arrow-marked copy, and the finished block.
@@ -32,11 +89,16 @@ struct SolutionBuffers {
   char formatted[kOutputRoom];
   char block[kOutputRoom];
 
-  // The check of the final value against the equation, and the state it
-  // folds both sides in.
-  SolutionCheck check{CheckVerdict::kNothingToCheck, {0.0, 0.0}};
+  // The check of the final value against the equation, the equation compiled
+  // for it, and the state of its syntax check.
+  SolutionCheck check{};
   Complex value{0.0, 0.0};
+  EquationProgram program;
   WorkingState checkState;
+  // When the steps end without a value that holds: a root of the equation
+  // found numerically, if `numerical` is set.
+  bool numerical = false;
+  Complex numericalRoot{0.0, 0.0};
 };
 
 // Removes in place every byte outside 33..127 (blanks, tabs, control bytes and
@@ -56,11 +118,14 @@ std::size_t RemoveBlanks(char* text, std::size_t length);
 std::size_t FormatSolutionText(const char* source, char* dest, std::size_t capacity,
                                bool spaceOperators, bool markLines);
 
-// Writes `format` into `dest` with its first "%s" replaced by `equation` and
-// its second by `formatted`; "%%" gives one "%". A third "%s" gives nothing and
-// every other "%" is copied as it stands, so a translated format can never make
-// the formatting read an argument that is not there. Cut to the capacity;
-// always terminated. Returns the length written.
+// Writes `format` into `dest` with its n-th "%s" replaced by args[n] for n
+// below `count`; "%%" gives one "%". A further "%s" gives nothing and every
+// other "%" is copied as it stands, so a translated format can never make the
+// formatting read an argument that is not there. Cut to the capacity; always
+// terminated. Returns the length written.
+std::size_t FillFormat(const char* format, const char* const* args, int count, char* dest, std::size_t capacity);
+
+// FillFormat with the equation and the formatted lines.
 std::size_t FormatSolutionBlock(const char* format, const char* equation, const char* formatted,
                                 char* dest, std::size_t capacity);
 
@@ -72,27 +137,31 @@ int SolveField(CEquationEngine& engine, const char* field, SolutionBuffers& buff
 
 // Checks the final value of the engine's last solve, at full precision, against
 // `equation` (the text it solved) into `buffers.check` and `buffers.value`;
-// nothing to check when the last line is not x = one number. SolveField calls
-// it with its own equation.
+// nothing to check when the last line is not x = one number. When that value
+// does not hold (or there is none) and the equation has no letter but x, the
+// equation is searched numerically from that value, the other values of x in
+// the engine's lines and a few fixed points, into `buffers.numerical`.
+// SolveField calls it with its own equation.
 void CheckSolved(const CEquationEngine& engine, const char* equation, SolutionBuffers& buffers);
 
 // Writes a complex value as the printer writes a number standing alone
 // ("2", "-0.5", "1-2*sqr(-1)"). Cut to the capacity; returns the length.
 std::size_t FormatValue(Complex value, char* dest, std::size_t capacity);
 
-// Writes the check line (without its line end) with `format` (null: the
-// built-in one): its first "%s" receives x, its second left minus right.
-std::size_t FormatCheckLine(const char* format, const SolutionCheck& check, Complex value, char* dest,
-                            std::size_t capacity);
+// Writes the lines that follow the engine's lines of a block, each ended by
+// CR LF: the check line when the final value does not satisfy the equation or
+// the equation has no value there, then the numerical solution when there is
+// one. Nothing when the value holds or there was nothing to check. Cut to the
+// capacity; returns the length written.
+std::size_t FormatCheckLines(const SolutionBuffers& buffers, const CheckWords& words, char* dest,
+                             std::size_t capacity);
 
 // Formats the block of a solved equation: the engine's lines in `buffers.output`
 // are spaced and arrow-marked into `buffers.formatted`, and `format` (a null
 // format means the built-in one) is filled with `equation` and that copy into
-// `buffers.block`. When `buffers.check` found that the final value does not
-// satisfy the equation, the check line (`checkFormat`, null for the built-in
-// one) follows on a line of its own. `buffers.output` is left as it is.
-// Returns the block's length.
+// `buffers.block`; the lines of FormatCheckLines follow. `buffers.output` is
+// left as it is. Returns the block's length.
 std::size_t FormatBlock(const char* format, const char* equation, SolutionBuffers& buffers,
-                        const char* checkFormat = nullptr);
+                        const CheckWords& words = CheckWords{});
 
 }  // namespace engine

@@ -1,17 +1,13 @@
 // SPDX-License-Identifier: MIT
-// Checks a value of x against an equation: both sides evaluated with the engine's arithmetic.
+// Checks a value of x against an equation, and searches it numerically for a root.
 #include "engine/verify.h"
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <system_error>
 
-#include "engine/evaluate.h"
 #include "engine/number_text.h"
-#include "engine/passes.h"
-#include "engine/syntax.h"
-#include "engine/tokeniser.h"
-#include "engine/values.h"
 
 namespace engine {
 namespace {
@@ -51,7 +47,7 @@ const char* ReadPrintedNumber(const char* t, double& value) {
   return p;
 }
 
-bool IsLineEnd(const char* p) { return *p == 0 || (p[0] == '\r' && p[1] == '\n' && p[2] == 0); }
+bool IsLineEnd(const char* p) { return *p == 0 || (p[0] == '\r' && p[1] == '\n'); }
 
 const char* AfterImaginaryUnit(const char* p) {
   static constexpr char kUnit[] = "*sqr(-1)";
@@ -60,18 +56,11 @@ const char* AfterImaginaryUnit(const char* p) {
   return p;
 }
 
-}  // namespace
-
-bool FinalValue(const char* output, Complex& x) {
-  if (output == nullptr) return false;
-  std::size_t n = std::strlen(output);
-  if (n >= 2 && output[n - 2] == '\r' && output[n - 1] == '\n') n -= 2;
-  std::size_t start = n;
-  while (start > 0 && output[start - 1] != '\n') --start;
-  const char* p = output + start;
+// The line at p (up to its CR LF or the end) is x= and one number as the
+// printer writes it.
+bool ReadValueLine(const char* p, Complex& x) {
   if (p[0] != 'x' || p[1] != '=') return false;
   p += 2;
-
   double first = 0.0;
   p = ReadPrintedNumber(p, first);
   if (p == nullptr) return false;
@@ -94,87 +83,353 @@ bool FinalValue(const char* output, Complex& x) {
   return true;
 }
 
-Residual EvaluateResidual(WorkingState& st, const char* equation, Complex x) {
-  Residual result{ResidualStatus::kNotChecked, {0.0, 0.0}, {0.0, 0.0}, {0.0, 0.0}, 0.0};
-  // Messages go nowhere: the check reports through its status alone.
-  st.out = OutputText{};
-  st.messages = nullptr;
-  st.overflow = false;
-  st.recording = false;
-  st.lineCount = 0;
-  WriteConstantSlots(st.main);
-  if (CheckSyntax(st, equation) != 0 || !Tokenise(st)) return result;
+double Modulus(Complex z) { return std::hypot(z.re, z.im); }
 
-  Piece* s = st.Pieces();
-  Piece* l = st.Levels();
-  const int first = FindChar(s, 'x');
-  if (first >= 0) {
-    if (!StoreValue(s, first, st.main, x.re, x.im)) {
-      result.status = ResidualStatus::kUndefined;
-      return result;
-    }
-    for (int i = first + 1; s[i] != 0; ++i)
-      if (s[i] == 'x') s[i] = s[first];
+Complex Minus(Complex a, Complex b) { return {a.re - b.re, a.im - b.im}; }
+
+// a / b for b != 0.
+Complex Quotient(Complex a, Complex b) {
+  const double d = b.re * b.re + b.im * b.im;
+  return {(a.re * b.re + a.im * b.im) / d, (a.im * b.re - a.re * b.im) / d};
+}
+
+bool Finite(Complex z) { return std::isfinite(z.re) && std::isfinite(z.im); }
+
+}  // namespace
+
+bool FinalValue(const char* output, Complex& x) {
+  if (output == nullptr) return false;
+  std::size_t n = std::strlen(output);
+  if (n >= 2 && output[n - 2] == '\r' && output[n - 1] == '\n') n -= 2;
+  std::size_t start = n;
+  while (start > 0 && output[start - 1] != '\n') --start;
+  return ReadValueLine(output + start, x);
+}
+
+int ValuesOfX(const char* output, Complex* values, int room) {
+  int count = 0;
+  if (output == nullptr) return 0;
+  for (const char* p = output; *p != 0 && count < room;) {
+    if (ReadValueLine(p, values[count])) ++count;
+    const char* end = std::strchr(p, '\n');
+    if (end == nullptr) break;
+    p = end + 1;
   }
+  return count;
+}
 
-  // Every change of the evaluation shortens the string or removes a sign, so
-  // the bound is never reached by a sound step; it only rules out a hang.
-  for (int pass = 0; pass < 4 * kPieceRoom; ++pass) {
-    for (int i = 0; s[i] != 0; ++i) {
-      if (!IsNumberSlot(s[i])) continue;
-      const double m = std::hypot(st.main.re[s[i] - kFirstSlot], st.main.im[s[i] - kFirstSlot]);
-      if (m > result.size) result.size = m;
-    }
-    if (!ComputeLevels(s, l)) return result;
-    if (TidyStep(st, s, l)) continue;
-    const int code = EvaluateStep(st, s, l, st.main);
-    if (code == kEvalChanged) continue;
-    if (code != kEvalNoChange) {
-      result.status = ResidualStatus::kUndefined;
-      return result;
-    }
+Residual EvaluateResidual(WorkingState& st, const char* equation, Complex x) {
+  Residual result;
+  static_assert(sizeof(EquationProgram) < 16384, "the program is kept on the stack here");
+  EquationProgram program;
+  if (!CompileEquation(st, equation, program)) return result;
+  if (program.symbolic) {
     result.status = ResidualStatus::kSymbolic;
-    if (!IsNumberSlot(s[0]) || s[1] != '=' || !IsNumberSlot(s[2]) || s[3] != 0) return result;
-    const int left = s[0] - kFirstSlot;
-    const int right = s[2] - kFirstSlot;
-    // A plain difference: the flushing addition would turn every residual
-    // below the engine's tolerance into an exact zero and hide its size.
-    result.value = {st.main.re[left] - st.main.re[right], st.main.im[left] - st.main.im[right]};
-    result.left = {st.main.re[left], st.main.im[left]};
-    result.right = {st.main.re[right], st.main.im[right]};
-    result.status = ResidualStatus::kEvaluated;
     return result;
   }
-  result.status = ResidualStatus::kSymbolic;
+  const EquationValue v = EvaluateEquation(program, x);
+  result.undefined = v.undefined;
+  if (v.undefined != Undefined::kNone) {
+    result.status = ResidualStatus::kUndefined;
+    return result;
+  }
+  result.status = ResidualStatus::kEvaluated;
+  result.value = v.difference;
+  result.left = v.left;
+  result.right = v.right;
+  result.noise = v.noise;
   return result;
 }
 
-// Both sides are computed with the engine's own arithmetic, which is good to
-// about seven significant digits relative to the numbers it combines:
-// NearlyEqual accepts a relative difference below 1e-7, the complex operations
-// flush a cancellation at that bound of their operands, and the numeric step
-// accepts a value of x once it reproduces itself to that precision. So the
-// size that counts is that of the numbers the sides are made of, the largest
-// met while folding them (x, the equation's numbers, every intermediate
-// result), not of the folded sides alone: x^5-x-1=0 has a right side of 0 and
-// a left side that is all rounding, yet 1.1673 solves it. An x that is off by
-// the engine's precision moves each side by its slope times that error, which
-// a steep side (a high power, an exponential) makes a few hundred times
-// larger; the bound, 1e-4 of that size, leaves a thousand times the engine's
-// precision. The values a solve can end on without solving the equation miss
-// by about the size of the sides themselves (x=cos(x) ends with numbers of
-// about 3 and sides 6.15 apart). Being relative, the bound gives an equation
-// scaled by any factor the same answer; sides that are both exactly zero agree.
-bool SidesAgree(double size, double difference) {
-  constexpr double kRelativeTolerance = 1e-4;
-  return difference <= kRelativeTolerance * size;
+// The steps compute with about seven significant digits: every sum and
+// product is flushed to 0 within 1e-7 of cancelling, and the numeric step
+// stops once x reproduces itself to that precision. So the value they end on
+// is a root's value only to about that precision, and left minus right there
+// is the root's slope times that error, far above the rounding noise of a
+// double evaluation. A value is therefore judged in two parts:
+//  - Is it a root to the last bits? The sides are evaluated at full double
+//    precision with a running bound of their rounding error (EquationValue's
+//    noise); left minus right within kNoiseFactor times that bound is as close
+//    to 0 as the arithmetic can tell.
+//  - If not, is there such a root within the engine's precision of it?
+//    Newton's method on left minus right from x, kept inside a disc of radius
+//    kEnginePrecision * |x| around x, finds one if there is one (it converges
+//    from that close for simple and for multiple roots, if slowly for these).
+// This needs no size of "the numbers met", so a term that is 0, a large
+// constant or a steep side changes nothing: x^0.5+0+1e3^2=10 at x = 9.9998e11
+// misses by 2e6 with a slope of 5e-7, a Newton step of 4e18, far outside the
+// disc; x=cos(sin(x))+0*1e17 misses by 3.68 whatever the 1e17; a root of
+// x*log(8-x)+... = ... at 7.99999183, where the slope is 1e6, is 2.4e-8 away,
+// inside the disc of radius 8e-6. A value off by a branch jump (2*pi*k)
+// misses by about 6 over any slope near 1. The disc is relative, so x = 0 is
+// judged by the first part alone: x^2+1e8*x-1=0 at 0 misses by 1, its root
+// lies at 1e-8, and 0 is refused.
+constexpr double kNoiseFactor = 4.0;
+constexpr double kEnginePrecision = 1e-6;
+constexpr int kCheckSteps = 64;
+
+bool WithinNoise(const EquationValue& v) {
+  if (v.undefined != Undefined::kNone) return false;
+  const double miss = Modulus(v.difference);
+  return miss == 0.0 || (std::isfinite(v.noise) && miss <= kNoiseFactor * v.noise);
 }
 
-SolutionCheck CheckSolution(WorkingState& st, const char* equation, Complex x) {
-  const Residual r = EvaluateResidual(st, equation, x);
-  if (r.status != ResidualStatus::kEvaluated) return {CheckVerdict::kNothingToCheck, {0.0, 0.0}};
-  const bool holds = SidesAgree(r.size, std::hypot(r.value.re, r.value.im));
-  return {holds ? CheckVerdict::kHolds : CheckVerdict::kFails, r.value};
+namespace {
+
+// Newton's method from `start` on left minus right, each step halved while it
+// does not lessen the miss. With `radius` finite, a step that leaves the disc
+// of that radius around start ends the search. True, with the root, once a
+// point is WithinNoise.
+bool Newton(const EquationProgram& program, Complex start, double radius, int steps, Complex& root) {
+  Complex y = start;
+  EquationValue v = EvaluateEquation(program, y);
+  for (int k = 0; k <= steps; ++k) {
+    if (v.undefined != Undefined::kNone) return false;
+    if (WithinNoise(v)) {
+      root = y;
+      return true;
+    }
+    if (k == steps || (v.slope.re == 0.0 && v.slope.im == 0.0) || !Finite(v.slope)) return false;
+    Complex step = Quotient(v.difference, v.slope);
+    if (!Finite(step)) return false;
+    const double miss = Modulus(v.difference);
+    bool moved = false;
+    for (int halving = 0; halving < 12 && !moved; ++halving) {
+      const Complex next = Minus(y, step);
+      if (Modulus(Minus(next, start)) > radius) {
+        if (radius < std::numeric_limits<double>::infinity()) return false;
+      } else {
+        const EquationValue w = EvaluateEquation(program, next);
+        if (w.undefined == Undefined::kNone && (Modulus(w.difference) < miss || WithinNoise(w))) {
+          if (next.re == y.re && next.im == y.im) return false;  // no step left to take
+          y = next;
+          v = w;
+          moved = true;
+          break;
+        }
+      }
+      step = {step.re * 0.5, step.im * 0.5};
+    }
+    if (!moved) return false;
+  }
+  return false;
+}
+
+// The inverse that the steps apply to a function whose values are restricted
+// (the function of the atn is tan); 0 for a function whose values are not.
+unsigned char InverseOf(unsigned char function) {
+  switch (function) {
+    case fn::kAcs: return fn::kCos;
+    case fn::kAhc: return fn::kHcs;
+    case fn::kAhs: return fn::kHsn;
+    case fn::kAht: return fn::kHtn;
+    case fn::kAsn: return fn::kSin;
+    case fn::kAtn: return fn::kTan;
+    case fn::kLog: return fn::kExp;
+    case fn::kLgt: return fn::kLgt;  // 10^t, below
+    case fn::kSqr: return fn::kSqr;  // t^2, below
+    default: return 0;
+  }
+}
+
+bool Inverse(unsigned char function, Complex t, Complex& a) {
+  const unsigned char inverse = InverseOf(function);
+  if (inverse == 0) return false;
+  if (function == fn::kSqr) {
+    a = {t.re * t.re - t.im * t.im, 2.0 * t.re * t.im};
+    return true;
+  }
+  if (function == fn::kLgt) {
+    constexpr double kLn10 = 2.302585092994045684017991454684;
+    return FunctionValue(fn::kExp, {t.re * kLn10, t.im * kLn10}, a) == Undefined::kNone;
+  }
+  return FunctionValue(inverse, t, a) == Undefined::kNone;
+}
+
+bool Near(Complex a, Complex b, double relative) {
+  return Modulus(Minus(a, b)) <= relative * std::fmax(Modulus(a), Modulus(b));
+}
+
+// For a refused value: a function of the equation on which the steps inverted
+// onto a value it never takes. At each function with restricted values, the
+// value that would make the sides agree is found from the sensitivity of left
+// minus right to the function's value; when the inverse of the function maps
+// that value onto the function's argument (the steps inverted there) but the
+// function does not map it back, that value is outside the function's values.
+void FindExcludedValue(const EquationProgram& program, Complex x, SolutionCheck& check) {
+  for (int k = 0; k < program.count; ++k) {
+    if (InverseOf(program.op[k].code) == 0) continue;
+    FunctionNode node{};
+    if (!EvaluateFunctionNode(program, x, k, node)) continue;
+    if (node.sensitivity.re == 0.0 && node.sensitivity.im == 0.0) continue;
+    const Complex wanted = Minus(node.value, Quotient(check.residual, node.sensitivity));
+    Complex a{};
+    if (!Finite(wanted) || !Inverse(node.function, wanted, a) || !Near(a, node.argument, 1e-6)) continue;
+    // The function at that argument: a value other than the one wanted shows
+    // that it never takes it; none at all (a pole) shows only that the
+    // wanted value lies beyond what a double can get near.
+    Complex back{};
+    if (FunctionValue(node.function, a, back) != Undefined::kNone || Near(back, wanted, 1e-6)) continue;
+    check.function = node.function;
+    check.wanted = wanted;
+    return;
+  }
+}
+
+}  // namespace
+
+SolutionCheck JudgeValue(const EquationProgram& program, Complex x) {
+  SolutionCheck check;
+  if (!program.valid || program.symbolic) return check;
+  const EquationValue v = EvaluateEquation(program, x);
+  if (v.undefined != Undefined::kNone) {
+    check.verdict = CheckVerdict::kUndefined;
+    check.undefined = v.undefined;
+    return check;
+  }
+  check.residual = v.difference;
+  Complex root{};
+  if (Newton(program, x, kEnginePrecision * Modulus(x), kCheckSteps, root)) {
+    check.verdict = CheckVerdict::kHolds;
+    check.root = root;
+    return check;
+  }
+  check.verdict = CheckVerdict::kFails;
+  FindExcludedValue(program, x, check);
+  return check;
+}
+
+SolutionCheck CheckSolution(WorkingState& st, EquationProgram& program, const char* equation, Complex x) {
+  if (!CompileEquation(st, equation, program)) return SolutionCheck{};
+  return JudgeValue(program, x);
+}
+
+namespace {
+
+constexpr int kSearchSteps = 80;
+
+// A root whose imaginary (or real) part is tiny beside the other is taken
+// without it when that still is a root: Newton from a complex start often
+// lands a few ulps off the real line. When it is not, the point lies within
+// rounding of a branch cut, where left minus right comes near 0 only in the
+// limit (sqr(x)=-2 approaches 4 from below the real axis, sqr having values
+// with a non-negative imaginary part): no root, and false.
+bool Tidied(const EquationProgram& program, Complex& r) {
+  constexpr double kTiny = 1e-9;
+  for (int part = 0; part < 2; ++part) {
+    Complex t = r;
+    if (part == 0 && r.im != 0.0 && std::fabs(r.im) <= kTiny * std::fabs(r.re)) t.im = 0.0;
+    else if (part == 1 && r.re != 0.0 && std::fabs(r.re) <= kTiny * std::fabs(r.im)) t.re = 0.0;
+    else continue;
+    if (!WithinNoise(EvaluateEquation(program, t))) return false;
+    r = t;
+  }
+  return true;
+}
+
+// Whether a root next to the real axis is one only because it lies at a
+// branch cut there. Left minus right of real numbers and functions is
+// mirrored by the real axis where it is analytic, so the mirror image of a
+// root is a root too (a polynomial's complex roots come in conjugate pairs);
+// across a cut of the engine's logarithm or square root, which lie on the
+// positive real axis, the mirror image misses by the jump.
+bool OnBranchCut(const EquationProgram& program, Complex r) {
+  constexpr double kNearAxis = 1e-6;
+  if (r.im == 0.0 || std::fabs(r.im) > kNearAxis * Modulus(r)) return false;
+  return !WithinNoise(EvaluateEquation(program, {r.re, -r.im}));
+}
+
+// Whether a is a better root to report than b: a real one before a complex
+// one, then the one nearer to `near`.
+bool Better(Complex a, Complex b, Complex near) {
+  const bool realA = a.im == 0.0;
+  const bool realB = b.im == 0.0;
+  if (realA != realB) return realA;
+  return Modulus(Minus(a, near)) < Modulus(Minus(b, near));
+}
+
+// Bisects [a, b] on the real line, where left minus right is real and changes
+// sign, down to neighbouring doubles; true with a root there when one of the
+// ends is WithinNoise (a pole also changes sign, and is not).
+bool Bisect(const EquationProgram& program, double a, double fa, double b, Complex& root) {
+  for (int k = 0; k < 200; ++k) {
+    const double m = a + (b - a) * 0.5;
+    if (m == a || m == b) break;
+    const EquationValue v = EvaluateEquation(program, {m, 0.0});
+    if (v.undefined != Undefined::kNone || v.difference.im != 0.0) return false;
+    if (v.difference.re == 0.0) {
+      root = {m, 0.0};
+      return true;
+    }
+    if ((v.difference.re < 0.0) == (fa < 0.0)) {
+      a = m;
+      fa = v.difference.re;
+    } else {
+      b = m;
+    }
+  }
+  for (const double end : {a, b}) {
+    if (WithinNoise(EvaluateEquation(program, {end, 0.0}))) {
+      root = {end, 0.0};
+      return true;
+    }
+  }
+  return false;
+}
+
+// The real line from -1e6 to 1e6, four points a decade from 1e-6 up on either
+// side of 0, with the first root found between two neighbours of opposite sign.
+bool ScanRealLine(const EquationProgram& program, Complex near, Complex& best, bool& found) {
+  constexpr int kPerDecade = 4;
+  constexpr int kDecades = 12;
+  constexpr int kPoints = 2 * kPerDecade * kDecades + 3;
+  double at[kPoints];
+  int n = 0;
+  for (int k = kPerDecade * kDecades; k >= 0; --k) at[n++] = -std::pow(10.0, 6.0 - static_cast<double>(k) / kPerDecade);
+  at[n++] = 0.0;
+  for (int k = 0; k <= kPerDecade * kDecades; ++k) at[n++] = std::pow(10.0, static_cast<double>(k) / kPerDecade - 6.0);
+  bool previous = false;
+  double fp = 0.0;
+  int brackets = 0;
+  for (int k = 0; k < n && brackets < 8; ++k) {
+    const EquationValue v = EvaluateEquation(program, {at[k], 0.0});
+    const bool real = v.undefined == Undefined::kNone && v.difference.im == 0.0 && std::isfinite(v.difference.re);
+    if (real && v.difference.re == 0.0) {
+      const Complex r{at[k], 0.0};
+      if (!found || Better(r, best, near)) best = r;
+      found = true;
+    }
+    if (real && previous && (v.difference.re < 0.0) != (fp < 0.0) && v.difference.re != 0.0 && fp != 0.0) {
+      ++brackets;
+      Complex r{};
+      if (Bisect(program, at[k - 1], fp, at[k], r)) {
+        if (!found || Better(r, best, near)) best = r;
+        found = true;
+      }
+    }
+    previous = real;
+    fp = v.difference.re;
+  }
+  return found;
+}
+
+}  // namespace
+
+bool SearchSolution(const EquationProgram& program, const Complex* starts, int count, Complex& root) {
+  if (!program.valid || program.symbolic || !program.hasX) return false;
+  const Complex near = count > 0 ? starts[0] : Complex{0.0, 0.0};
+  bool found = false;
+  Complex best{};
+  for (int k = 0; k < count; ++k) {
+    Complex r{};
+    if (!Newton(program, starts[k], std::numeric_limits<double>::infinity(), kSearchSteps, r)) continue;
+    if (!Tidied(program, r) || OnBranchCut(program, r)) continue;
+    if (!found || Better(r, best, near)) best = r;
+    found = true;
+  }
+  if (!found || best.im != 0.0) ScanRealLine(program, near, best, found);
+  if (found) root = best;
+  return found;
 }
 
 }  // namespace engine

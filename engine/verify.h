@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
-// Checks a value of x against an equation: both sides evaluated with the engine's arithmetic.
+// Checks a value of x against an equation, and searches it numerically for a root.
 #pragma once
 
 #include "engine/complex.h"
+#include "engine/equation_value.h"
 #include "engine/state.h"
 
 namespace engine {
@@ -11,7 +12,7 @@ enum class ResidualStatus {
   kEvaluated,   // both sides reduced to one number each; `value` is left minus right
   kNotChecked,  // the text is no equation the engine accepts
   kSymbolic,    // a side keeps a letter or a term the evaluation cannot fold
-  kUndefined,   // the evaluation failed at this x (overflow, division by 0, a pole)
+  kUndefined,   // the equation has no value at this x (see `undefined`)
 };
 
 struct Residual {
@@ -19,7 +20,8 @@ struct Residual {
   Complex value{};  // left minus right
   Complex left{};   // the two sides, each folded to one number
   Complex right{};
-  double size = 0;  // the largest modulus of any number met while folding them
+  Undefined undefined = Undefined::kNone;
+  double noise = 0;  // the bound of the rounding error in `value`
 };
 
 // Reads the value of x from the last line of an engine output when that line
@@ -27,30 +29,54 @@ struct Residual {
 // 3*sqr(-1), 1-2*sqr(-1), ...). False for any other last line.
 bool FinalValue(const char* output, Complex& x);
 
-// Puts x into every x of `equation` (blanks already removed) and folds both
-// sides with the evaluation step alone, in st, which it overwrites. Appends
-// nothing anywhere and allocates nothing.
+// Reads every line of an engine output that is x= and one number, as
+// FinalValue reads the last: at most `room` values, in their order. Returns
+// how many were read.
+int ValuesOfX(const char* output, Complex* values, int room);
+
+// Puts x, at full precision, into every x of `equation` (blanks already
+// removed) and evaluates both sides (EvaluateEquation). Uses st for the syntax
+// check, which it overwrites; appends nothing anywhere and allocates nothing.
 Residual EvaluateResidual(WorkingState& st, const char* equation, Complex x);
 
 // Whether the value a solve ended on satisfies the equation it was found for.
 enum class CheckVerdict {
-  kNothingToCheck,  // no final value, or a side that does not fold to a number there
+  kNothingToCheck,  // no final value, or letters other than x in the equation
   kHolds,
   kFails,
+  kUndefined,  // the equation has no value at x (a division by 0, a pole, ...)
 };
 
 struct SolutionCheck {
-  CheckVerdict verdict;
-  Complex residual;  // left minus right at x, when both sides folded
+  CheckVerdict verdict = CheckVerdict::kNothingToCheck;
+  Complex residual{};  // left minus right at x, when the equation has a value there
+  Undefined undefined = Undefined::kNone;  // why, for kUndefined
+  // For kHolds: the root, to the last bit the arithmetic allows, that lies
+  // within the engine's precision of x (x itself when it already is one).
+  Complex root{};
+  // For kFails, when one is to blame: a function whose values do not include
+  // the value the equation asks of it (atn never takes the value -1 on the
+  // engine's branch), and that value.
+  unsigned char function = 0;
+  Complex wanted{};
 };
 
-// Puts x, at full precision, back into `equation` (blanks removed) and
-// compares both sides within the tolerance explained at its definition. Uses
-// st as EvaluateResidual does.
-SolutionCheck CheckSolution(WorkingState& st, const char* equation, Complex x);
+// Whether an evaluation shows x to be a root: left minus right is exactly 0 or
+// within a few times its own rounding noise.
+bool WithinNoise(const EquationValue& v);
 
-// Whether two sides agree whose numbers were at most `size` in modulus and
-// whose difference is `difference` in modulus.
-bool SidesAgree(double size, double difference);
+// The verdict on x for a compiled equation, as explained at its definition.
+SolutionCheck JudgeValue(const EquationProgram& program, Complex x);
+
+// Compiles `equation` (blanks removed) into `program` (st is used for the
+// syntax check) and judges x.
+SolutionCheck CheckSolution(WorkingState& st, EquationProgram& program, const char* equation, Complex x);
+
+// Searches the equation numerically for a root, starting from each of the
+// `count` values of `starts` in turn and, on the real line, from the sign
+// changes of left minus right. A root is accepted only by WithinNoise. Of the
+// roots found, a real one is preferred, then the one nearest to starts[0].
+// False when none is found.
+bool SearchSolution(const EquationProgram& program, const Complex* starts, int count, Complex& root);
 
 }  // namespace engine

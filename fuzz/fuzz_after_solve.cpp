@@ -114,19 +114,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t h = static_cast<std::size_t>(
         __builtin_snprintf(head, sizeof head, "Solution of '%s'\r\n", b.equation));
     if (std::strncmp(b.block, head, h < length ? h : length) != 0) Fail("the block must open with its heading");
-    // A value that fails its check adds one line after them, on a line of its own.
+    // A value that fails its check, or has none, adds a line after them, and
+    // so does a numerical solution, each on a line of its own.
     const std::size_t lines = std::strlen(b.formatted);
     const std::size_t rest = length > h ? length - h : 0;
     if (std::strncmp(b.block + h, b.formatted, rest < lines ? rest : lines) != 0)
       Fail("the block must go on with the formatted lines");
     if (rest > lines) {
-      if (b.check.verdict != engine::CheckVerdict::kFails) Fail("only a failed check may follow the lines");
+      if (b.check.verdict != engine::CheckVerdict::kFails && b.check.verdict != engine::CheckVerdict::kUndefined &&
+          !b.numerical)
+        Fail("only a failed check or a numerical solution may follow the lines");
       const char* after = b.block + h + lines;
       if (lines > 0 && b.formatted[lines - 1] != '\n') {
         if (std::strncmp(after, "\r\n", 2) != 0) Fail("the check line must start a line of its own");
         after += 2;
       }
-      if (std::strncmp(after, "Check: ", 7) != 0) Fail("after the lines only the check line may follow");
+      if (std::strncmp(after, "Check: ", 7) != 0 && std::strncmp(after, "Numerical solution: ", 20) != 0)
+        Fail("after the lines only the check line or the numerical solution may follow");
     }
   }
 

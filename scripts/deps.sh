@@ -13,6 +13,7 @@ packages=(
   openbox x11-utils
   appstream bash-completion
   emscripten chromium nodejs
+  python3-mpmath
 )
 # The web page's browser test installs its driver with npm, which some builds of nodejs
 # bring along; Debian's own nodejs needs the npm package beside it.

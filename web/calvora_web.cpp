@@ -8,6 +8,7 @@
 // one character per byte.
 #include <emscripten/emscripten.h>
 
+#include <array>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
@@ -47,8 +48,18 @@ class CPageTexts : public storage::CCatalogueTarget {
     if (which == storage::DialogString::Solution) m_Solution = text;
   }
   void SetEngineMessage(int slot, const std::string& text) override { m_Engine.SetMessage(slot, text.c_str()); }
+  // The lines under the engine's lines (the check, the numerical solution)
+  // in the language, as the window and the command line show them.
+  void ApplyExtraTexts(storage::CIniFile& language) override {
+    for (int i = 0; i < engine::kCheckTextCount; ++i) {
+      const engine::CheckTextEntry& e = engine::kCheckTexts[i];
+      m_Check[static_cast<std::size_t>(i)] = storage::LookupFormat(language, e.key, e.defaultText);
+      m_CheckWords.text[i] = m_Check[static_cast<std::size_t>(i)].c_str();
+    }
+  }
 
   const std::string& SolutionFormat() const { return m_Solution; }
+  const engine::CheckWords& CheckWords() const { return m_CheckWords; }
   const char* Text(int kind, int id) const {
     const auto it = m_Texts.find({kind, id});
     return it == m_Texts.end() ? "" : it->second.c_str();
@@ -58,6 +69,8 @@ class CPageTexts : public storage::CCatalogueTarget {
   engine::CEquationEngine& m_Engine;
   std::map<std::pair<int, int>, std::string> m_Texts;
   std::string m_Solution = engine::kDefaultSolutionFormat;
+  std::array<std::string, engine::kCheckTextCount> m_Check;
+  engine::CheckWords m_CheckWords;
 };
 
 // One pane token as the page reads it: kind, byte offset in the piece, length.
@@ -123,7 +136,7 @@ EMSCRIPTEN_KEEPALIVE int calvora_solve() {
   p.field[engine::kEquationRoom - 1] = 0;
   // The result code is not shown: an error arrives as the engine's message in its lines.
   engine::SolveField(p.engine, p.field, p.buffers);
-  engine::FormatBlock(p.texts.SolutionFormat().c_str(), p.buffers.equation, p.buffers);
+  engine::FormatBlock(p.texts.SolutionFormat().c_str(), p.buffers.equation, p.buffers, p.texts.CheckWords());
   p.piece.assign("\r\n");
   p.piece.append(engine::kSeparatorLength, '-');
   p.piece += "\r\n";

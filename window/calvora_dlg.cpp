@@ -497,7 +497,7 @@ void CCalvoraDlg::OnSolve() {
   if (m_CHKAutoClear->isChecked()) m_EDTOutput->ClearText();
   // The result code is not shown: an error arrives as the engine's message in its lines.
   engine::SolveField(m_Engine, field.c_str(), *m_pSolution);
-  engine::FormatBlock(m_acMSolution.c_str(), m_pSolution->equation, *m_pSolution, m_acMCheck.c_str());
+  engine::FormatBlock(m_acMSolution.c_str(), m_pSolution->equation, *m_pSolution, m_CheckWords);
   std::string piece;
   piece.reserve(4 + engine::kSeparatorLength + std::strlen(m_pSolution->block));
   piece += "\r\n";
@@ -671,7 +671,11 @@ void CCalvoraDlg::SetEngineMessage(int slot, const std::string& text) {
 }
 
 void CCalvoraDlg::ApplyExtraTexts(storage::CIniFile& language) {
-  m_acMCheck = storage::LookupFormat(language, storage::kCheckLineKey, engine::kDefaultCheckFormat);
+  for (int i = 0; i < engine::kCheckTextCount; ++i) {
+    const engine::CheckTextEntry& e = engine::kCheckTexts[i];
+    m_acMCheck[static_cast<std::size_t>(i)] = storage::LookupFormat(language, e.key, e.defaultText);
+    m_CheckWords.text[i] = m_acMCheck[static_cast<std::size_t>(i)].c_str();
+  }
 }
 
 }  // namespace window

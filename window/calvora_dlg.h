@@ -10,8 +10,10 @@
 #include <QRect>
 #include <QString>
 #include <QUrl>
+#include <array>
 #include <cstdint>
 #include <map>
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -239,8 +241,10 @@ class CCalvoraDlg : public QDialog, public storage::CCatalogueTarget {
   std::string m_acMReadError;
   std::string m_acMWriteError;
   std::string m_acMBtnOk;
-  // The check line under a value of x that does not satisfy its equation.
-  std::string m_acMCheck = engine::kDefaultCheckFormat;
+  // The texts of the lines under the engine's lines: the check of the final
+  // value and the numerical solution.
+  std::array<std::string, engine::kCheckTextCount> m_acMCheck;
+  engine::CheckWords m_CheckWords;
 
   QIcon m_hIcon;
   const std::vector<Accelerator>* m_hAccel = nullptr;

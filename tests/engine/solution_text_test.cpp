@@ -153,7 +153,9 @@ TEST(FormatBlock, AppendsTheCheckLineUnderAValueThatFails) {
   EXPECT_EQ(block.substr(block.size() - line.size()), line);
   EXPECT_EQ(std::string(buffers.output).find("Check"), std::string::npos) << "the engine's lines stay";
 
-  FormatBlock(nullptr, buffers.equation, buffers, "[%s|%s|%s %d]");
+  CheckWords words;
+  words.text[static_cast<int>(CheckText::kFails)] = "[%s|%s|%s %d]";
+  FormatBlock(nullptr, buffers.equation, buffers, words);
   EXPECT_EQ(std::string(buffers.block).substr(block.size() - line.size()),
             "\r\n<=> x = 2.48689 - 1.80936 * sqr( - 1)\r\n[2.48689-1.80936*sqr(-1)|4.97377-3.61872*sqr(-1)| %d]\r\n");
 

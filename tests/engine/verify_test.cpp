@@ -112,26 +112,18 @@ TEST(CheckSolution, TellsSolutionsFromValuesThatOnlyEndTheSolve) {
   auto engine = std::make_unique<CEquationEngine>();
   auto output = std::make_unique<char[]>(kOutputRoom);
   auto st = std::make_unique<WorkingState>();
+  auto program = std::make_unique<EquationProgram>();
   for (const CheckCase& c : cases) {
     output[0] = 0;
     engine->Solve(c.equation, output.get(), kOutputRoom);
     Complex x{};
-    SolutionCheck check{CheckVerdict::kNothingToCheck, {0, 0}};
-    if (engine->FinalValue(x)) check = CheckSolution(*st, c.equation, x);
+    SolutionCheck check;
+    if (engine->FinalValue(x)) check = CheckSolution(*st, *program, c.equation, x);
     EXPECT_EQ(check.verdict, c.verdict) << c.equation;
     if (c.verdict == CheckVerdict::kFails) {
       EXPECT_NEAR(std::hypot(check.residual.re, check.residual.im), c.residual, 1e-4) << c.equation;
     }
   }
-}
-
-TEST(CheckSolution, TheBoundIsRelativeToTheSize) {
-  EXPECT_TRUE(SidesAgree(0.0, 0.0));
-  EXPECT_TRUE(SidesAgree(3.0, 2.9e-4));
-  EXPECT_FALSE(SidesAgree(3.0, 3.1e-4));
-  EXPECT_TRUE(SidesAgree(3e12, 2.9e8));
-  EXPECT_FALSE(SidesAgree(3e-12, 3.1e-16));
-  EXPECT_FALSE(SidesAgree(0.0, 1e-300));
 }
 
 }  // namespace

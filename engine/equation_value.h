@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: MIT
+// The value of an equation's two sides at a value of x, at full double precision,
+// with its slope and a bound of its rounding noise.
+#pragma once
+
+#include "engine/complex.h"
+#include "engine/state.h"
+
+namespace engine {
+
+// Why an equation has no value at some x.
+enum class Undefined : unsigned char {
+  kNone,
+  kDivisionByZero,
+  kLogOfZero,  // log, lgt, or a power's logarithm
+  kAtnPole,
+  kAhtPole,
+  kZeroPower,  // 0 to a power whose real part is not positive
+  kOverflow,   // a value beyond the range of a double
+};
+
+// One instruction of the compiled equation, run on a stack.
+struct EquationOp {
+  unsigned char code;  // one of the op codes of equation_value.cpp, or a function code
+  double number;       // the number pushed by a number op
+};
+
+// An equation text compiled once so that it can be evaluated at many values of
+// x: the left side's instructions, then a split mark, then the right side's.
+// Room for two instructions per character: every character adds at most one,
+// and a run of signs adds one per sign.
+inline constexpr int kEquationOpRoom = 2 * kMaxPieces + 4;
+
+struct EquationProgram {
+  bool valid = false;     // a well-formed equation text
+  bool symbolic = false;  // it holds a letter other than x (a named constant)
+  bool hasX = false;      // x occurs outside a function name
+  int count = 0;
+  int depth = 0;  // the deepest stack the instructions need
+  EquationOp op[kEquationOpRoom];
+};
+
+// Compiles `equation` (blanks removed). Uses st for the syntax check, which it
+// overwrites; appends nothing anywhere. False, with `valid` unset, for a text
+// the syntax check refuses.
+bool CompileEquation(WorkingState& st, const char* equation, EquationProgram& program);
+
+// Both sides at one value of x.
+struct EquationValue {
+  Undefined undefined = Undefined::kNone;
+  Complex left{}, right{};
+  Complex difference{};  // left minus right
+  Complex slope{};       // the derivative of left minus right with respect to x
+  // A bound of what rounding can have added to the difference, from a running
+  // error analysis of every operation; infinite where an operand is lost in
+  // its own noise next to a singularity (a divisor, a logarithm's argument),
+  // so that no bound can be given.
+  double noise = 0.0;
+};
+
+// Evaluates a valid, non-symbolic program at x. Each function takes the
+// engine's branch: the logarithm's argument lies in [0, 2*pi), the square
+// root has a non-negative imaginary part, a^b is exp(b*log(a)), and the
+// inverse functions are built from these as the engine builds them. Unlike
+// the steps, nothing is flushed to zero: 0^-1 and 0/0 are undefined here.
+EquationValue EvaluateEquation(const EquationProgram& program, Complex x);
+
+// The derivative of left minus right with respect to the value of the
+// function applied by instruction `op` (taking that value as free), with the
+// function's argument and value there. False when `op` applies no function or
+// the equation is undefined at x.
+struct FunctionNode {
+  unsigned char function;
+  Complex argument, value;
+  Complex sensitivity;  // d(left - right) / d(value)
+};
+bool EvaluateFunctionNode(const EquationProgram& program, Complex x, int op, FunctionNode& node);
+
+// The value of one of the sixteen functions (by code) at z, on the engine's
+// branches; Undefined::kNone when it has one.
+Undefined FunctionValue(unsigned char function, Complex z, Complex& value);
+
+}  // namespace engine
