@@ -40,6 +40,7 @@ constexpr int kStackRoom = kMaxPieces / 2 + 2;
 
 constexpr double kUnit = std::numeric_limits<double>::epsilon() / 2;  // 2^-53
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
+constexpr double kSmallest = std::numeric_limits<double>::min();  // the smallest normal double
 constexpr double kTwoPi = 6.283185307179586476925286766559;
 constexpr double kLn10 = 2.302585092994045684017991454684;
 
@@ -353,6 +354,11 @@ double SingularDistance(unsigned char function, C z) {
 
 double Size(C z) { return std::abs(z); }
 
+// The functions that are never 0, so that a 0 from them is an underflow.
+bool IsExponential(unsigned char function) {
+  return function == fn::kExp || function == fn::kHcs;
+}
+
 // Propagates an operand's error bound through a factor of sensitivity `slope`;
 // an exact operand brings none, whatever the slope.
 double Carried(double error, C slope) { return error == 0.0 ? 0.0 : error * Size(slope); }
@@ -448,6 +454,11 @@ Sides Run(const EquationProgram& p, C x, int seed, FunctionNode* node) {
       }
       r.e += kArithmeticUlps * kUnit * Size(r.v);
       if (!Finite(r.v)) return fail(Undefined::kOverflow);
+      // A product, quotient or power of numbers that are not 0 has no
+      // relative precision left once it falls below the normal doubles.
+      const bool zeroOperand = a.v == 0.0 || (op.code != kOpDiv && b.v == 0.0);
+      if (op.code >= kOpMul && !zeroOperand && Size(r.v) < kSmallest) r.e = kInfinity;
+      if (op.code <= kOpSub && r.v != 0.0 && Size(r.v) < kSmallest) r.e = kInfinity;
       a = r;
       continue;
     }
@@ -475,6 +486,9 @@ Sides Run(const EquationProgram& p, C x, int seed, FunctionNode* node) {
                                                              op.code == fn::kAhs || op.code == fn::kAhc
                                                          ? kTwoPi
                                                          : 0.0));
+    // exp(-1000) is 0 in doubles and e^-1000 in truth: a value that has
+    // fallen below the normal doubles has no relative precision left.
+    if (Size(value) < kSmallest && (value != 0.0 || IsExponential(op.code))) error = kInfinity;
     C d = slope * a.d;
     if (a.d == 0.0) d = 0.0;
     if (k == seed && node != nullptr) {
@@ -503,11 +517,19 @@ EquationValue EvaluateEquation(const EquationProgram& program, Complex x) {
   out.right = {e.right.v.real(), e.right.v.imag()};
   out.difference = {difference.real(), difference.imag()};
   out.slope = {slope.real(), slope.imag()};
+  // An infinite or undefined bound of a side means that rounding may have
+  // lost every digit there; the bound stays infinite.
+  out.noise = e.left.e + e.right.e;
+  if (!std::isfinite(out.noise)) {
+    out.noise = kInfinity;
+    return out;
+  }
+  out.noise += kArithmeticUlps * kUnit * Size(difference);
   // x is a double: a root between two doubles misses at the nearer one by up
-  // to the slope times half their distance, however exact the rest.
-  out.noise = e.left.e + e.right.e + kArithmeticUlps * kUnit * Size(difference) +
-              Size(slope) * std::hypot(x.re, x.im) * kUnit;
-  if (std::isnan(out.noise)) out.noise = kInfinity;
+  // to the slope times half their distance, however exact the rest. Where the
+  // slope is infinite (a square root's branch point) only an exact 0 counts.
+  if (std::isfinite(out.slope.re) && std::isfinite(out.slope.im))
+    out.noise += Size(slope) * std::hypot(x.re, x.im) * kUnit;
   return out;
 }
 

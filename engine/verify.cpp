@@ -169,9 +169,10 @@ constexpr double kEnginePrecision = 1e-6;
 constexpr int kCheckSteps = 64;
 
 bool WithinNoise(const EquationValue& v) {
-  if (v.undefined != Undefined::kNone) return false;
-  const double miss = Modulus(v.difference);
-  return miss == 0.0 || (std::isfinite(v.noise) && miss <= kNoiseFactor * v.noise);
+  // An infinite bound means that rounding may have lost every digit: not even
+  // an exact 0 proves a root then (exp(-1000) is 0 in doubles).
+  if (v.undefined != Undefined::kNone || !std::isfinite(v.noise)) return false;
+  return Modulus(v.difference) <= kNoiseFactor * v.noise;
 }
 
 namespace {
@@ -359,7 +360,7 @@ bool Bisect(const EquationProgram& program, double a, double fa, double b, Compl
     if (v.undefined != Undefined::kNone || v.difference.im != 0.0) return false;
     if (v.difference.re == 0.0) {
       root = {m, 0.0};
-      return true;
+      return WithinNoise(v);
     }
     if ((v.difference.re < 0.0) == (fa < 0.0)) {
       a = m;
@@ -394,7 +395,7 @@ bool ScanRealLine(const EquationProgram& program, Complex near, Complex& best, b
   for (int k = 0; k < n && brackets < 8; ++k) {
     const EquationValue v = EvaluateEquation(program, {at[k], 0.0});
     const bool real = v.undefined == Undefined::kNone && v.difference.im == 0.0 && std::isfinite(v.difference.re);
-    if (real && v.difference.re == 0.0) {
+    if (real && v.difference.re == 0.0 && WithinNoise(v)) {
       const Complex r{at[k], 0.0};
       if (!found || Better(r, best, near)) best = r;
       found = true;

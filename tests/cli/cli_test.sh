@@ -38,12 +38,13 @@ printf '2*x=4\r\nx=4/2\r\nx=2\r\n' >"$work/raw"
 printf "Solution of 'x=sin(x)+1'\nx = sin(x) + 1\n<=>  - sin(x) + x = 1\n<=> x = 1.93456\n" >"$work/numeric"
 printf "Solution of '-x=4'\n - x = 4\n<=> x = -4\n<=> x = -4\n" >"$work/minus"
 cat >"$work/json" <<'JSON'
-{"code":0,"equation":"2*x=4","lines":["2*x=4","x=4/2","x=2"],"verified":true,"x":{"im":0.0,"re":2.0}}
-{"code":28,"equation":"x=1/0","lines":["x=1/0","ERROR 28: Division by '0' is not possible."],"verified":null,"x":null}
-{"code":0,"equation":"x^2+1=0","lines":["x^2+1=0","x^2=0-1","x^2=-1","x^2=-1","x=(-1)^(1/2)","x=(-1)^0.5","x=1*sqr(-1)"],"verified":true,"x":{"im":1.0,"re":0.0}}
-{"code":0,"equation":"a*x=1","lines":["a*x=1","x=1/a"],"verified":null,"x":null}
+{"check":"holds","code":0,"equation":"2*x=4","lines":["2*x=4","x=4/2","x=2"],"solutions":[{"found":"steps","im":0.0,"re":2.0}],"verified":true,"x":{"im":0.0,"re":2.0}}
+{"check":null,"code":28,"equation":"x=1/0","lines":["x=1/0","ERROR 28: Division by '0' is not possible."],"solutions":[],"verified":null,"x":null}
+{"check":"holds","code":0,"equation":"x^2+1=0","lines":["x^2+1=0","x^2=0-1","x^2=-1","x^2=-1","x=(-1)^(1/2)","x=(-1)^0.5","x=1*sqr(-1)"],"solutions":[{"found":"steps","im":1.0,"re":0.0}],"verified":true,"x":{"im":1.0,"re":0.0}}
+{"check":null,"code":0,"equation":"a*x=1","lines":["a*x=1","x=1/a"],"solutions":[],"verified":null,"x":null}
 JSON
-# A final value that does not satisfy its equation: the check line, exit status 1.
+# A final value that does not satisfy its equation: the check line, then the root found
+# numerically, exit status 0; without one, exit status 1.
 cat >"$work/check" <<'BLOCK'
 Solution of 'x=cos(x)'
 x = cos(x)
@@ -52,8 +53,32 @@ x = cos(x)
 <=> sin(x) ^ 2 + x ^ 2 = 1
 <=> x = 2.48689 - 1.80936 * sqr( - 1)
 Check: x = 2.48689-1.80936*sqr(-1) does not satisfy the equation (left - right = 4.97377-3.61872*sqr(-1)).
+Numerical solution: x = 0.739085 (checked).
 BLOCK
-printf "L\xc3\xb6sung von 'sqr(x)=-2'\nsqr(x) = -2\n<=> sqr(x) = -2\n<=> x = ( - 2) ^ 2\n<=> x = 4\nProbe: x = 4 erf\xc3\xbcllt die Gleichung nicht (links - rechts = 4).\n" >"$work/check_de"
+printf "L\xc3\xb6sung von 'sqr(x)=-2'\nsqr(x) = -2\n<=> sqr(x) = -2\n<=> x = ( - 2) ^ 2\n<=> x = 4\nProbe: x = 4 erf\xc3\xbcllt die Gleichung nicht (links - rechts = 4): sqr nimmt den Wert -2 nie an.\n" >"$work/check_de"
+cat >"$work/undefined" <<'BLOCK'
+Solution of 'log(12+5-0-x)=4-100'
+log(12 + 5 - 0 - x) = 4 - 100
+<=> log(17 - 0 - x) = 4 - 100
+<=> log(17 - x) = 4 - 100
+<=> log(17 - x) = -96
+<=> 17 - x = exp( - 96)
+<=> 17 - x = 0
+<=>  - x = 0 - 17
+<=>  - x = -17
+<=>  - x = -17
+<=> x = - - 17
+<=> x = 17
+Check: the equation is not defined at x = 17 (logarithm of 0).
+BLOCK
+cat >"$work/not_alone" <<'BLOCK'
+Solution of 'x^5+3*x^3+7=0'
+x ^ 5 + 3 * x ^ 3 + 7 = 0
+<=> 3 * x ^ 3 + x ^ 5 = 0 - 7
+<=> 3 * x ^ 3 + x ^ 5 = -7
+<=> 3 * x ^ 3 + x ^ 5 = -7
+Numerical solution: x = -1.17013 (checked).
+BLOCK
 printf 'x=cos(x)\r\nx=sqr(1-sin(x)^2)\r\nx^2=1-sin(x)^2\r\nsin(x)^2+x^2=1\r\nx=2.48689-1.80936*sqr(-1)\r\n' >"$work/check_raw"
 # --explain: every line after the first followed by its reason.
 cat >"$work/explain" <<'BLOCK'
@@ -126,9 +151,11 @@ row "a 2 GB file is not read"            1 ""                 ""                
 row "unknown option"                     2 ""                 ""                 "." -- --bogus
 row "raw and json together"              2 ""                 ""                 "." -- --raw --json 'x=2'
 row "version from the build"             0 "$work/version"    ""                 "" -- --version
-row "check line under a non-solution"    1 "$work/check"      ""                 "" -- 'x=cos(x)'
+row "check line under a non-solution"    0 "$work/check"      ""                 "" -- 'x=cos(x)'
 row "check line in German"               1 "$work/check_de"   ""                 "" -- --language Deutsch 'sqr(x)=-2'
-row "raw output has no check line"       1 "$work/check_raw"  ""                 "" -- --raw 'x=cos(x)'
+row "raw output has no check line"       0 "$work/check_raw"  ""                 "" -- --raw 'x=cos(x)'
+row "not defined at the final value"     1 "$work/undefined"  ""                 "" -- 'log(12+5-0-x)=4-100'
+row "x not alone, solved numerically"    0 "$work/not_alone"  ""                 "" -- 'x^5+3*x^3+7=0'
 row "explain"                            0 "$work/explain"    ""                 "" -- --explain '2*x=4'
 row "explain the numeric step"           0 "$work/explain_numeric" ""            "" -- --explain 'x=sin(x)+1'
 row "explain raw, a rule and an error"   1 "$work/explain_raw" ""                "" -- --explain --raw 'x=a+a' 'x=1/0'
@@ -148,7 +175,7 @@ grep -q '"lines":\[[^]]*"x=1.25992"\]' "$work/out" || fail "the printed line kee
 # --verify: a numeric root checks out at full precision, and none is claimed where x has
 # no numeric value. In --raw the residual line ends in CR LF like every other line.
 "$cli" --verify 'x=sin(x)+1' 'a*x=b' >"$work/out"
-[ "$(sed -n 5p "$work/out")" = "Residual: 0" ] &&
+[ "$(sed -n 5p "$work/out")" = "Residual: 1.32313e-07" ] &&
   [ "$(sed -n 9p "$work/out")" = "Residual: none (the last line is not x = one number)" ] ||
   { fail "verify lines"; cat "$work/out"; }
 "$cli" --json --verify 'x^2-5*x+6=0' 'x=1/0' >"$work/out"
@@ -225,7 +252,7 @@ if command -v node >/dev/null; then
     for (const text of lines) {
       const o = JSON.parse(text);
       const keys = Object.keys(o).sort().join(",");
-      if (keys !== "code,equation,lines,steps,verified,x") no("fields " + keys);
+      if (keys !== "check,code,equation,lines,solutions,steps,verified,x") no("fields " + keys);
       if (o.verified !== null && typeof o.verified !== "boolean") no("verified " + o.verified);
       if (o.steps.length !== o.lines.length) no(o.equation + ": " + o.steps.length + " steps");
       o.steps.forEach((step, i) => {
@@ -301,7 +328,7 @@ while IFS= read -r command; do
 done < <(readme_examples; man_examples)
 [ "$count" -ge 8 ] || fail "only $count examples found in the README and the manual page"
 jsonl=$examples/solutions.jsonl
-[ -f "$jsonl" ] && [ "$(grep -c '^{"code":[0-9]*,"equation":.*}$' "$jsonl")" -eq 3 ] || fail "the README's JSON example wrote no three objects"
+[ -f "$jsonl" ] && [ "$(grep -c '^{"check":[a-z"]*,"code":[0-9]*,"equation":.*}$' "$jsonl")" -eq 3 ] || fail "the README's JSON example wrote no three objects"
 
 if [ "$failures" -ne 0 ]; then echo "$failures failure(s)"; exit 1; fi
 echo "all calvora-cli checks passed"

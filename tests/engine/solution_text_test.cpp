@@ -148,7 +148,7 @@ TEST(FormatBlock, AppendsTheCheckLineUnderAValueThatFails) {
   const std::string block = buffers.block;
   const std::string line =
       "\r\n<=> x = 2.48689 - 1.80936 * sqr( - 1)\r\nCheck: x = 2.48689-1.80936*sqr(-1) does not satisfy the "
-      "equation (left - right = 4.97377-3.61872*sqr(-1)).\r\n";
+      "equation (left - right = 4.97377-3.61872*sqr(-1)).\r\nNumerical solution: x = 0.739085 (checked).\r\n";
   ASSERT_GT(block.size(), line.size());
   EXPECT_EQ(block.substr(block.size() - line.size()), line);
   EXPECT_EQ(std::string(buffers.output).find("Check"), std::string::npos) << "the engine's lines stay";
@@ -157,7 +157,8 @@ TEST(FormatBlock, AppendsTheCheckLineUnderAValueThatFails) {
   words.text[static_cast<int>(CheckText::kFails)] = "[%s|%s|%s %d]";
   FormatBlock(nullptr, buffers.equation, buffers, words);
   EXPECT_EQ(std::string(buffers.block).substr(block.size() - line.size()),
-            "\r\n<=> x = 2.48689 - 1.80936 * sqr( - 1)\r\n[2.48689-1.80936*sqr(-1)|4.97377-3.61872*sqr(-1)| %d]\r\n");
+            "\r\n<=> x = 2.48689 - 1.80936 * sqr( - 1)\r\n[2.48689-1.80936*sqr(-1)|4.97377-3.61872*sqr(-1)| %d]\r\n"
+            "Numerical solution: x = 0.739085 (checked).\r\n");
 
   for (const char* equation : {"2*x=4", "x=1/0", "a*x=b", "x=sin(x)*2"}) {
     SolveField(eng, equation, buffers);

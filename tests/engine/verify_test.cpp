@@ -7,6 +7,8 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "engine/equation_value.h"
+#include "engine/pieces.h"
 #include "engine/verify.h"
 
 namespace engine {
@@ -95,15 +97,29 @@ TEST(CheckSolution, TellsSolutionsFromValuesThatOnlyEndTheSolve) {
       {"x^2-5*x+6=0", CheckVerdict::kHolds, 0},
       {"x=sin(x)+1", CheckVerdict::kHolds, 0},
       {"sin(x)=2", CheckVerdict::kHolds, 0},
-      // Both sides fold to about 0: the numbers that make them up set the scale.
       {"x^5-x-1=0", CheckVerdict::kHolds, 0},
       {"x^3-3*x+1=0", CheckVerdict::kHolds, 0},
       {"exp(x)=3*x+2", CheckVerdict::kHolds, 0},
+      // Roots next to a logarithm's singularity and a pole, where a small error
+      // of x moves the sides far: the root lies within the steps' precision.
+      {"x*1*log(3+5-x)+x*3*(3+x-x+1.5)=0.25+x+2+4", CheckVerdict::kHolds, 0},
+      {"tan(x)=1e10", CheckVerdict::kHolds, 0},
       // The procedure ends on these without solving them.
       {"x=cos(x)", CheckVerdict::kFails, 6.1509},
       {"cos(x)=x/3", CheckVerdict::kFails, 1.95873},
       {"sqr(x)=-2", CheckVerdict::kFails, 4},
       {"log(x)=-x", CheckVerdict::kFails, 6.28319},
+      // Far from a root, however large the numbers around: a bound relative to
+      // the largest number met passed each of these.
+      {"x^0.5+0+1e3^2=10", CheckVerdict::kFails, 1.99998e6},
+      {"sqr(1+x)/(9+x-x+12)+1e3=3", CheckVerdict::kFails, 1994},
+      {"ahc(2-3e-2*x+5)=10", CheckVerdict::kFails, 20},
+      {"x^2+1e8*x-1=0", CheckVerdict::kFails, 1},
+      {"x=cos(sin(x))+0*1e17", CheckVerdict::kFails, 3.68416},
+      // Folded to 0 by the steps, undefined at full precision.
+      {"x*0^-1=4+x", CheckVerdict::kUndefined, 0},
+      {"log(1)^-1=x+x", CheckVerdict::kUndefined, 0},
+      {"log(12+5-0-x)=4-100", CheckVerdict::kUndefined, 0},
       // Nothing to check: no value, or a value whose equation keeps a letter.
       {"a*x=b", CheckVerdict::kNothingToCheck, 0},
       {"x+a-a=2", CheckVerdict::kNothingToCheck, 0},
@@ -121,7 +137,85 @@ TEST(CheckSolution, TellsSolutionsFromValuesThatOnlyEndTheSolve) {
     if (engine->FinalValue(x)) check = CheckSolution(*st, *program, c.equation, x);
     EXPECT_EQ(check.verdict, c.verdict) << c.equation;
     if (c.verdict == CheckVerdict::kFails) {
-      EXPECT_NEAR(std::hypot(check.residual.re, check.residual.im), c.residual, 1e-4) << c.equation;
+      EXPECT_NEAR(std::hypot(check.residual.re, check.residual.im), c.residual, 1e-5 * c.residual) << c.equation;
+    }
+  }
+}
+
+// What the check names: the function whose values exclude what the equation
+// asks of it, and why an equation has no value.
+TEST(CheckSolution, NamesTheExcludedValueAndTheUndefinedOperation) {
+  struct Row {
+    const char* equation;
+    Complex x;
+    CheckVerdict verdict;
+    unsigned char function;  // for kFails
+    double wanted;
+    Undefined undefined;  // for kUndefined
+  };
+  const Row rows[] = {
+      {"0=atn(x)+1", {-1.5574077246549023, 0}, CheckVerdict::kFails, fn::kAtn, -1, Undefined::kNone},
+      {"sqr(x)=-2", {4, 0}, CheckVerdict::kFails, fn::kSqr, -2, Undefined::kNone},
+      {"ahc(x)=1", {1.5430806348152437, 0}, CheckVerdict::kFails, fn::kAhc, 1, Undefined::kNone},
+      {"asn(x)=-0.4", {-0.3894183423086505, 0}, CheckVerdict::kFails, fn::kAsn, -0.4, Undefined::kNone},
+      // A plain miss blames no function.
+      {"x=cos(x)", {2.9, 0}, CheckVerdict::kFails, 0, 0, Undefined::kNone},
+      {"1/(x-2)=1", {2, 0}, CheckVerdict::kUndefined, 0, 0, Undefined::kDivisionByZero},
+      {"x/0=0", {1, 0}, CheckVerdict::kUndefined, 0, 0, Undefined::kDivisionByZero},
+      {"lgt(x)=1", {0, 0}, CheckVerdict::kUndefined, 0, 0, Undefined::kLogOfZero},
+      {"atn(x)=1", {0, 1}, CheckVerdict::kUndefined, 0, 0, Undefined::kAtnPole},
+      {"aht(x)=1", {-1, 0}, CheckVerdict::kUndefined, 0, 0, Undefined::kAhtPole},
+      {"(x-1)^0=1", {1, 0}, CheckVerdict::kUndefined, 0, 0, Undefined::kZeroPower},
+      {"exp(x)=1", {1000, 0}, CheckVerdict::kUndefined, 0, 0, Undefined::kOverflow},
+  };
+  auto st = std::make_unique<WorkingState>();
+  auto program = std::make_unique<EquationProgram>();
+  for (const Row& r : rows) {
+    const SolutionCheck check = CheckSolution(*st, *program, r.equation, r.x);
+    EXPECT_EQ(check.verdict, r.verdict) << r.equation;
+    EXPECT_EQ(check.function, r.function) << r.equation;
+    if (r.function != 0) {
+      EXPECT_NEAR(check.wanted.re, r.wanted, 1e-9) << r.equation;
+    }
+    EXPECT_EQ(check.undefined, r.undefined) << r.equation;
+  }
+}
+
+// Where the steps stop short, the search finds a root of the original
+// equation; the values are mpmath's at 30 digits. Where there is none, or only
+// a limit at a branch cut, it finds nothing.
+TEST(SearchSolution, FindsARootOfTheEquationOrNone) {
+  struct Row {
+    const char* equation;
+    bool found;
+    Complex root;
+  };
+  const Row rows[] = {
+      {"x=cos(x)", true, {0.739085133215160641655, 0}},
+      {"x^5+3*x^3+7=0", true, {-1.17012506256761249306, 0}},
+      {"cos(x)=x/3", true, {1.17012095000262605371, 0}},
+      {"x=cos(sin(x))+0*1e17", true, {0.768169156736795977462, 0}},
+      {"x^2+1e8*x-1=0", true, {9.999999999999999e-9, 0}},
+      {"sqr(x)+x-2=0", true, {1, 0}},
+      {"1/htn(x)=0", true, {0, 1.57079632679489661923}},
+      {"sqr(x)=-2", false, {}},
+      {"x^0.5+0+1e3^2=10", false, {}},
+      {"asn(x)=-0.4", false, {}},
+      {"exp(x)=0", false, {}},
+      {"x=x+1", false, {}},
+  };
+  auto st = std::make_unique<WorkingState>();
+  auto program = std::make_unique<EquationProgram>();
+  const Complex starts[] = {{0, 0}, {1, 0}, {-1, 0}, {2, 0}, {10, 0}, {0, 1}, {1, 1}, {-1, -1}};
+  for (const Row& r : rows) {
+    ASSERT_TRUE(CompileEquation(*st, r.equation, *program)) << r.equation;
+    Complex root{};
+    const bool found = SearchSolution(*program, starts, 8, root);
+    EXPECT_EQ(found, r.found) << r.equation;
+    if (found && r.found) {
+      EXPECT_NEAR(root.re, r.root.re, 1e-14 * std::fmax(1e-8, std::fabs(r.root.re))) << r.equation;
+      EXPECT_NEAR(root.im, r.root.im, 1e-14 * std::fmax(1.0, std::fabs(r.root.im))) << r.equation;
+      EXPECT_TRUE(WithinNoise(EvaluateEquation(*program, root))) << r.equation;
     }
   }
 }

@@ -105,23 +105,29 @@ class CatalogueTest : public QObject {
     QVERIFY(d.m_EDTOutput->toPlainText().contains(QStringLiteral("L\u00f6sung von")));
   }
 
-  // The check line's text is not one of the table's entries; a language file
-  // replaces it like any format, and a text with other placeholders is refused.
+  // The check lines' texts are not among the table's entries; a language file
+  // replaces them like any format, and a text with other placeholders is refused.
   void theCheckLineTakesTheLanguagesText() {
     DialogFixture f;
     f.Write("Languages.ini", "LanguageName=\"A\"\r\nLanguageFile=\"a.ini\"\r\nLanguageName=\"B\"\r\nLanguageFile=\"b.ini\"\r\n");
-    f.Write("a.ini", "FrmMain.m_acMCheck=\"Probe %s: %s\"\r\n");
-    f.Write("b.ini", "FrmMain.m_acMCheck=\"Probe %d\"\r\n");
+    f.Write("a.ini", "FrmMain.m_acMCheck=\"Probe %s: %s\"\r\nFrmMain.m_acMCheckExcluded=\"Probe %s: %s, %s %s\"\r\n"
+                     "FrmMain.m_acMNumerical=\"Numerisch %s\"\r\n");
+    f.Write("b.ini", "FrmMain.m_acMCheck=\"Probe %d\"\r\nFrmMain.m_acMCheckExcluded=\"Probe %s\"\r\n");
     CCalvoraDlg& d = f.Start();
     d.SelectLanguage("A");
     d.m_EDTEquation->setText(QStringLiteral("sqr(x)=-2"));
     d.OnCommand(IDC_SOLVE);
     const std::string shown = d.m_EDTOutput->Text();
-    QVERIFY2(EndsWith(shown, "\nProbe 4: 4\r\n"), shown.c_str());
+    QVERIFY2(EndsWith(shown, "\nProbe 4: 4, sqr -2\r\n"), shown.c_str());
+    d.m_EDTEquation->setText(QStringLiteral("x=cos(x)"));
+    d.OnCommand(IDC_SOLVE);
+    QVERIFY2(EndsWith(d.m_EDTOutput->Text(), ")\r\nNumerisch 0.739085\r\n"), d.m_EDTOutput->Text().c_str());
+    d.m_EDTEquation->setText(QStringLiteral("sqr(x)=-2"));
     d.SelectLanguage("B");
     d.OnCommand(IDC_SOLVE);
     const std::string fallback = d.m_EDTOutput->Text();
-    QVERIFY2(EndsWith(fallback, "\nCheck: x = 4 does not satisfy the equation (left - right = 4).\r\n"),
+    QVERIFY2(EndsWith(fallback, "\nCheck: x = 4 does not satisfy the equation (left - right = 4): sqr never takes the "
+                                "value -2.\r\n"),
              fallback.c_str());
   }
 
@@ -140,8 +146,14 @@ class CatalogueTest : public QObject {
     d.m_EDTEquation->setText(QStringLiteral("sqr(x)=-2"));
     d.OnCommand(IDC_SOLVE);
     const std::string shown = d.m_EDTOutput->Text();
-    QVERIFY2(EndsWith(shown, "\nProbe: x = 4 erf\xc3\xbcllt die Gleichung nicht (links - rechts = 4).\r\n"),
+    QVERIFY2(EndsWith(shown, "\nProbe: x = 4 erf\xc3\xbcllt die Gleichung nicht (links - rechts = 4): sqr nimmt den "
+                             "Wert -2 nie an.\r\n"),
              shown.c_str());
+    d.m_EDTEquation->setText(QStringLiteral("log(12+5-0-x)=4-100"));
+    d.OnCommand(IDC_SOLVE);
+    QVERIFY2(EndsWith(d.m_EDTOutput->Text(),
+                      "\nProbe: Die Gleichung ist bei x = 17 nicht definiert (Logarithmus von 0).\r\n"),
+             d.m_EDTOutput->Text().c_str());
     d.SelectLanguage("English");
     QCOMPARE(d.MenuBar()->actions().at(0)->text(), QStringLiteral("File"));
   }

@@ -200,7 +200,7 @@ class DialogTest : public QObject {
   }
 
   // A value the solve ends on without solving the equation is followed by the
-  // check line; a solution is not.
+  // check line and the root found numerically; a solution is not.
   void solveChecksTheFinalValue() {
     DialogFixture f;
     CCalvoraDlg& d = f.Start();
@@ -209,7 +209,7 @@ class DialogTest : public QObject {
     const std::string pane = d.m_EDTOutput->Text();
     const std::string check =
         "\r\n<=> x = 2.48689 - 1.80936 * sqr( - 1)\r\nCheck: x = 2.48689-1.80936*sqr(-1) does not satisfy "
-        "the equation (left - right = 4.97377-3.61872*sqr(-1)).\r\n";
+        "the equation (left - right = 4.97377-3.61872*sqr(-1)).\r\nNumerical solution: x = 0.739085 (checked).\r\n";
     QVERIFY2(pane.size() > check.size() && pane.compare(pane.size() - check.size(), check.size(), check) == 0,
              pane.c_str());
     QCOMPARE(pane, ExpectedPiece("x=cos(x)"));
