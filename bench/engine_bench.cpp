@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/solution_text.h"
 
 namespace {
 
@@ -102,6 +103,54 @@ void BM_CorpusOneByOne(benchmark::State& state) {
   state.counters["slowest_us"] = sorted.back() / runs * 1e6;
 }
 BENCHMARK(BM_CorpusOneByOne)->Unit(benchmark::kMillisecond);
+
+// The corpus solved and then checked as every front end checks it: the final
+// value judged at full precision and, where the steps end without a value
+// that holds, the numerical search. Reports the time of the solves and of the
+// checks separately, for the equations whose steps end on a value that holds
+// (where the check is the only addition) and for the others (where the search
+// runs), in milliseconds per corpus.
+void BM_CorpusChecked(benchmark::State& state) {
+  const std::vector<std::string>& corpus = Corpus();
+  if (corpus.empty()) {
+    state.SkipWithError("the benchmark corpus could not be read");
+    return;
+  }
+  auto engine = std::make_unique<engine::CEquationEngine>();
+  auto buffers = std::make_unique<engine::SolutionBuffers>();
+  double solveHolds = 0.0, checkHolds = 0.0, solveOther = 0.0, checkOther = 0.0;
+  int holds = 0, found = 0;
+  for (auto _ : state) {
+    holds = found = 0;
+    for (const std::string& e : corpus) {
+      const auto start = std::chrono::steady_clock::now();
+      buffers->output[0] = 0;
+      benchmark::DoNotOptimize(engine->Solve(e.c_str(), buffers->output, sizeof buffers->output));
+      const auto solved = std::chrono::steady_clock::now();
+      engine::CheckSolved(*engine, e.c_str(), *buffers);
+      const auto checked = std::chrono::steady_clock::now();
+      const double s = std::chrono::duration<double>(solved - start).count();
+      const double c = std::chrono::duration<double>(checked - solved).count();
+      if (buffers->check.verdict == engine::CheckVerdict::kHolds) {
+        solveHolds += s;
+        checkHolds += c;
+        ++holds;
+      } else {
+        solveOther += s;
+        checkOther += c;
+        found += buffers->numerical ? 1 : 0;
+      }
+    }
+  }
+  const double runs = static_cast<double>(state.iterations());
+  state.counters["holds"] = holds;
+  state.counters["numerical"] = found;
+  state.counters["solve_ms_holds"] = solveHolds / runs * 1e3;
+  state.counters["check_ms_holds"] = checkHolds / runs * 1e3;
+  state.counters["solve_ms_other"] = solveOther / runs * 1e3;
+  state.counters["check_ms_other"] = checkOther / runs * 1e3;
+}
+BENCHMARK(BM_CorpusChecked)->Unit(benchmark::kMillisecond);
 
 // A typical short solve, for comparison with the corpus mean.
 void BM_Linear(benchmark::State& state) {

@@ -202,7 +202,7 @@ C Sqr(C z) {
 
 // The logarithm of w where w * w' is exactly 1 in exact arithmetic: the
 // larger of the two in modulus is used, so that neither cancels.
-C LogOfPair(C w, C other) { return std::abs(w) >= std::abs(other) ? Log(w) : -Log(other); }
+C LogOfPair(C w, C other) { return std::norm(w) >= std::norm(other) ? Log(w) : -Log(other); }
 
 bool Finite(C z) { return std::isfinite(z.real()) && std::isfinite(z.imag()); }
 
@@ -352,7 +352,9 @@ double SingularDistance(unsigned char function, C z) {
   }
 }
 
-double Size(C z) { return std::abs(z); }
+// The size that the error bounds use: |re| + |im|, at least the modulus and at
+// most 1.5 times it, and far cheaper than the modulus itself.
+double Size(C z) { return std::fabs(z.real()) + std::fabs(z.imag()); }
 
 // The functions that are never 0, so that a 0 from them is an underflow.
 bool IsExponential(unsigned char function) {
@@ -362,6 +364,23 @@ bool IsExponential(unsigned char function) {
 // Propagates an operand's error bound through a factor of sensitivity `slope`;
 // an exact operand brings none, whatever the slope.
 double Carried(double error, C slope) { return error == 0.0 ? 0.0 : error * Size(slope); }
+
+// A stack entry: a Dual without std::complex's constructors, so that the
+// stack is not cleared at every evaluation.
+struct Slot {
+  double part[4];  // value re, im, derivative re, im
+  double e;
+};
+
+Dual Load(const Slot& s) { return {C{s.part[0], s.part[1]}, C{s.part[2], s.part[3]}, s.e}; }
+
+void Put(Slot& s, const Dual& d) {
+  s.part[0] = d.v.real();
+  s.part[1] = d.v.imag();
+  s.part[2] = d.d.real();
+  s.part[3] = d.d.imag();
+  s.e = d.e;
+}
 
 struct Sides {
   Undefined undefined = Undefined::kNone;
@@ -373,7 +392,7 @@ struct Sides {
 // and the function's argument and value are kept in `node`.
 Sides Run(const EquationProgram& p, C x, int seed, FunctionNode* node) {
   Sides result;
-  Dual stack[kStackRoom];
+  Slot stack[kStackRoom];  // left uninitialised: only what is pushed is read
   int top = 0;
   const C xSlope = seed < 0 ? C{1.0, 0.0} : C{0.0, 0.0};
   auto fail = [&result](Undefined why) {
@@ -384,24 +403,23 @@ Sides Run(const EquationProgram& p, C x, int seed, FunctionNode* node) {
     const EquationOp& op = p.op[k];
     switch (op.code) {
       case kOpNumber:
-        stack[top++] = {C{op.number, 0.0}, C{0.0, 0.0}, 0.0};
+        Put(stack[top++], {C{op.number, 0.0}, C{0.0, 0.0}, 0.0});
         continue;
       case kOpX:
-        stack[top++] = {x, xSlope, 0.0};
+        Put(stack[top++], {x, xSlope, 0.0});
         continue;
       case kOpNeg:
-        stack[top - 1].v = -stack[top - 1].v;
-        stack[top - 1].d = -stack[top - 1].d;
+        for (double& part : stack[top - 1].part) part = -part;
         continue;
       case kOpSplit:
-        result.left = stack[--top];
+        result.left = Load(stack[--top]);
         continue;
       default:
         break;
     }
     if (op.code >= kOpAdd && op.code <= kOpPow && op.code != kOpNeg) {
-      const Dual b = stack[--top];
-      Dual& a = stack[top - 1];
+      const Dual b = Load(stack[--top]);
+      const Dual a = Load(stack[top - 1]);
       Dual r{};
       switch (op.code) {
         case kOpAdd:
@@ -459,11 +477,11 @@ Sides Run(const EquationProgram& p, C x, int seed, FunctionNode* node) {
       const bool zeroOperand = a.v == 0.0 || (op.code != kOpDiv && b.v == 0.0);
       if (op.code >= kOpMul && !zeroOperand && Size(r.v) < kSmallest) r.e = kInfinity;
       if (op.code <= kOpSub && r.v != 0.0 && Size(r.v) < kSmallest) r.e = kInfinity;
-      a = r;
+      Put(stack[top - 1], r);
       continue;
     }
     // A function of the value on top.
-    Dual& a = stack[top - 1];
+    const Dual a = Load(stack[top - 1]);
     Complex w{};
     const Undefined why = FunctionValue(op.code, {a.v.real(), a.v.imag()}, w);
     if (why != Undefined::kNone) return fail(why);
@@ -497,9 +515,9 @@ Sides Run(const EquationProgram& p, C x, int seed, FunctionNode* node) {
       node->value = w;
       d = C{1.0, 0.0};
     }
-    a = {value, d, error};
+    Put(stack[top - 1], {value, d, error});
   }
-  result.right = stack[--top];
+  result.right = Load(stack[--top]);
   return result;
 }
 
@@ -529,7 +547,7 @@ EquationValue EvaluateEquation(const EquationProgram& program, Complex x) {
   // to the slope times half their distance, however exact the rest. Where the
   // slope is infinite (a square root's branch point) only an exact 0 counts.
   if (std::isfinite(out.slope.re) && std::isfinite(out.slope.im))
-    out.noise += Size(slope) * std::hypot(x.re, x.im) * kUnit;
+    out.noise += Size(slope) * (std::fabs(x.re) + std::fabs(x.im)) * kUnit;
   return out;
 }
 

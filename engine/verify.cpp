@@ -172,7 +172,8 @@ bool WithinNoise(const EquationValue& v) {
   // An infinite bound means that rounding may have lost every digit: not even
   // an exact 0 proves a root then (exp(-1000) is 0 in doubles).
   if (v.undefined != Undefined::kNone || !std::isfinite(v.noise)) return false;
-  return Modulus(v.difference) <= kNoiseFactor * v.noise;
+  // The bound is of |re| + |im|, as every bound of the evaluation is.
+  return std::fabs(v.difference.re) + std::fabs(v.difference.im) <= kNoiseFactor * v.noise;
 }
 
 namespace {
