@@ -67,7 +67,9 @@ Output:
             first starting with "<=> ". When the final value of x, put back
             into the equation at full precision, does not satisfy it, the line
             "Check: x = ... does not satisfy the equation (left - right = ...)."
-            follows.
+            follows (or "Check: the equation is not defined at x = ... (...)."),
+            and where the steps stop short, a root found numerically:
+            "Numerical solution: x = ... (checked)."
   --raw     the engine's output exactly as it was appended (lines end in CR LF).
   --json    one JSON object per line per equation: "equation" (without blanks),
             "code" (the result of the solve), "lines" (the engine's lines) and "x",
@@ -75,8 +77,10 @@ Output:
             null. "x" is that number at full double precision; the last of
             "lines" shows it rounded to six significant digits; "verified",
             true or false when that value was checked against the equation,
-            null when there was nothing to check. With --verify also
-            "residual"; with --explain also "steps".
+            null when there was nothing to check; "check", "holds", "fails",
+            "undefined" or null; "solutions", each root at full precision with
+            "found": "steps" or "numerical". With --verify also "residual";
+            with --explain also "steps".
   --explain each line after the first is followed by its reason on a line of
             its own, indented and in brackets: the rule with its table,
             number and readable form, the inversion, the evaluation, the
@@ -90,9 +94,10 @@ Output:
             "function" and "operand" (operator: what was moved, or null),
             "numeric" (iteration), "error" (error).
   --verify  puts the final value of x, at full precision, into the original
-            equation, evaluates both sides with the engine's complex arithmetic
-            and prints the size of left minus right on one extra line,
-            "Residual: ...".
+            equation, evaluates both sides at full double precision on the
+            engine's branches and prints the size of left minus right on one
+            extra line, "Residual: ...", and for a numerical solution a second,
+            "Residual of the numerical solution: ...".
 
 Language:
   --language NAME prints the engine's messages and the block's heading in the
@@ -100,9 +105,10 @@ Language:
   the built-in English texts.
 
 Exit status:
-  0  every solve returned 0 and no final value failed its check
-  1  a solve reported an error, a final value of x does not satisfy its
-     equation, an equation file or standard input could not be read, or
+  0  every equation was solved, by its steps or numerically
+  1  a solve reported an error or ended on a value of x that does not satisfy
+     its equation (or where it is not defined) and no numerical solution was
+     found, an equation file or standard input could not be read, or
      standard output could not be written
   2  usage error (an unknown option, --raw with --json))";
 

@@ -245,6 +245,14 @@ async function main() {
     equal(await paneText(), '\n' + SEPARATOR + '\n' + cliBlock('x=', 'Deutsch'), 'an engine message in German');
     await typeAndSolve('2*x=4');
     equal(await paneText(), '\n' + SEPARATOR + '\n' + cliBlock('2*x=4', 'Deutsch'), 'a German heading');
+    // The lines under the steps follow the language too: a check that fails, an
+    // equation undefined at its value, and a root found numerically.
+    for (const e of ['sqr(x)=-2', 'log(12+5-0-x)=4-100', 'cos(x)=x/3']) {
+      await typeAndSolve(e);
+      const want = cliBlock(e, 'Deutsch');
+      check(want.includes('Probe: ') || want.includes('Numerische L\u00f6sung'), `calvora-cli gives ${e} a German line`, want);
+      equal(await paneText(), '\n' + SEPARATOR + '\n' + want, `the German lines under ${e}`);
+    }
     // Preferences survive a reload: German, and the box cleared.
     await page.click('#autoclear');
     await open();
