@@ -200,9 +200,15 @@ C Sqr(C z) {
   return r.imag() < 0.0 ? -r : r;
 }
 
-// The logarithm of w where w * w' is exactly 1 in exact arithmetic: the
-// larger of the two in modulus is used, so that neither cancels.
-C LogOfPair(C w, C other) { return std::norm(w) >= std::norm(other) ? Log(w) : -Log(other); }
+// The logarithm of w where w * other is exactly 1 in exact arithmetic: the
+// larger of the two in modulus is used, so that neither cancels. log(1/other)
+// is -log(other) with the argument brought back into [0, 2*pi).
+C LogOfPair(C w, C other) {
+  if (std::norm(w) >= std::norm(other)) return Log(w);
+  C r = -Log(other);
+  if (r.imag() < 0.0) r += C{0.0, kTwoPi};
+  return r;
+}
 
 bool Finite(C z) { return std::isfinite(z.real()) && std::isfinite(z.imag()); }
 
@@ -356,6 +362,18 @@ double SingularDistance(unsigned char function, C z) {
 // most 1.5 times it, and far cheaper than the modulus itself.
 double Size(C z) { return std::fabs(z.real()) + std::fabs(z.imag()); }
 
+// The inverse functions, each built here from the logarithm and the square root.
+bool IsBuiltFromLog(unsigned char function) {
+  return function == fn::kAcs || function == fn::kAhc || function == fn::kAhs || function == fn::kAsn ||
+         function == fn::kAtn || function == fn::kAht;
+}
+
+// The functions whose singular points are those of a square root.
+bool HasRootBranchPoint(unsigned char function) {
+  return function == fn::kSqr || function == fn::kAcs || function == fn::kAsn || function == fn::kAhc ||
+         function == fn::kAhs;
+}
+
 // The functions that are never 0, so that a 0 from them is an underflow.
 bool IsExponential(unsigned char function) {
   return function == fn::kExp || function == fn::kHcs;
@@ -487,15 +505,23 @@ Sides Run(const EquationProgram& p, C x, int seed, FunctionNode* node) {
     if (why != Undefined::kNone) return fail(why);
     const C value{w.re, w.im};
     const C slope = FunctionSlope(op.code, a.v, value);
+    // The inverse functions' own formulas round their argument as they go
+    // (1 - z*z inside asn loses all digits next to z = 1), which acts as an
+    // error of a few units of the argument's last place on top of the one it
+    // brings; the library's functions are exact to a few units of their
+    // result's last place at any argument.
+    const double e = a.e + (IsBuiltFromLog(op.code) ? kFunctionUlps * kUnit * Size(a.v) : 0.0);
     double error = 0.0;
-    if (a.e != 0.0) {
+    if (e != 0.0) {
       const double distance = SingularDistance(op.code, a.v);
-      if (a.e * 2.0 >= distance) {
-        // Within its error of a branch point the square root still moves by
-        // at most the root of that error; a pole or a logarithm has no bound.
-        error = op.code == fn::kSqr ? std::sqrt(a.e) * 2.0 : kInfinity;
+      if (e * 2.0 >= distance) {
+        // Within its error of a branch point a square root still moves by
+        // at most the root of that error, and so do the inverse functions
+        // built on one (acs(1 + d) is about sqr(2*d)); a pole or a
+        // logarithm has no bound.
+        error = HasRootBranchPoint(op.code) ? std::sqrt(2.0 * e) * 2.0 : kInfinity;
       } else {
-        error = Carried(a.e, slope) * 2.0;
+        error = Carried(e, slope) * 2.0;
       }
     }
     error += kFunctionUlps * kUnit * (Size(value) + 1.0 * (op.code == fn::kLog || op.code == fn::kLgt ||

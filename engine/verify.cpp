@@ -168,12 +168,87 @@ constexpr double kNoiseFactor = 4.0;
 constexpr double kEnginePrecision = 1e-6;
 constexpr int kCheckSteps = 64;
 
-bool WithinNoise(const EquationValue& v) {
+// How often left minus right winds around 0 along the circle of `radius`
+// around x, from 32 points on it; -1 when that cannot be told (a point where
+// the miss is within `bound`, or where it turns by a quarter or more between
+// neighbours, or where the equation has no value).
+int Winding(const EquationProgram& program, Complex x, double radius, double bound) {
+  constexpr int kPoints = 32;
+  constexpr double kTurn = 6.283185307179586476925286766559;
+  double total = 0.0;
+  double previous = 0.0;
+  for (int k = 0; k <= kPoints; ++k) {
+    const double t = kTurn * (k % kPoints) / kPoints;
+    const EquationValue w = EvaluateEquation(program, {x.re + radius * std::cos(t), x.im + radius * std::sin(t)});
+    if (w.undefined != Undefined::kNone || std::fabs(w.difference.re) + std::fabs(w.difference.im) <= bound)
+      return -1;
+    const double angle = std::atan2(w.difference.im, w.difference.re);
+    if (k == 0) {
+      previous = angle;
+      continue;
+    }
+    double turn = angle - previous;
+    if (turn > kTurn / 2) turn -= kTurn;
+    if (turn < -kTurn / 2) turn += kTurn;
+    if (std::fabs(turn) >= kTurn / 4) return -1;
+    total += turn;
+    previous = angle;
+  }
+  return static_cast<int>(std::lround(total / kTurn));
+}
+
+bool IsRoot(const EquationProgram& program, const EquationValue& v, Complex x) {
   // An infinite bound means that rounding may have lost every digit: not even
   // an exact 0 proves a root then (exp(-1000) is 0 in doubles).
   if (v.undefined != Undefined::kNone || !std::isfinite(v.noise)) return false;
-  // The bound is of |re| + |im|, as every bound of the evaluation is.
-  return std::fabs(v.difference.re) + std::fabs(v.difference.im) <= kNoiseFactor * v.noise;
+  // Bounds are of |re| + |im|, as every bound of the evaluation is.
+  const double miss = std::fabs(v.difference.re) + std::fabs(v.difference.im);
+  const double bound = kNoiseFactor * v.noise;
+  if (miss > bound) return false;
+  // Within the noise; but so must no point be that lies beyond the engine's
+  // precision of x (or of 1, for x below 1 in size, where a relative
+  // precision says nothing). Where the sides run side by side over a long
+  // stretch (hcs(ahs(x)) and x differ by 1/(2x) for large x) the noise covers
+  // the miss all along it, even where the rounded sides happen to agree
+  // exactly, and no root lies there. The slope tells it at once for a simple
+  // root; else four points at that distance around x are looked at, which
+  // also serves a multiple root, whose slope is 0.
+  const double size = std::fmax(std::fabs(x.re) + std::fabs(x.im), 1.0);
+  const double slope = std::fabs(v.slope.re) + std::fabs(v.slope.im);
+  if (std::isfinite(slope) && bound <= 0.5 * kEnginePrecision * slope * size) return true;
+  const double r = kEnginePrecision * size;
+  const Complex around[4] = {{x.re + r, x.im}, {x.re - r, x.im}, {x.re, x.im + r}, {x.re, x.im - r}};
+  bool determined = true;
+  for (const Complex& z : around) {
+    const EquationValue w = EvaluateEquation(program, z);
+    if (w.undefined == Undefined::kNone && std::fabs(w.difference.re) + std::fabs(w.difference.im) <= bound) {
+      determined = false;
+      break;
+    }
+  }
+  if (determined) return true;
+  // A multiple root leaves the miss below the noise further out: f is about
+  // c*(z - x)^m there. The roots inside a circle around x are counted by how
+  // often left minus right winds around 0 along it; the circle grows until the
+  // miss rises above the noise all along it. Sides that only run side by
+  // side (hcs(ahs(x)) and x differ by 1/(2x) for large x) wind around 0
+  // nowhere, even where the rounded sides happen to agree exactly.
+  for (double radius = 2.0 * r; radius <= 1e4 * r; radius *= 4.0) {
+    const int winding = Winding(program, x, radius, bound);
+    if (winding > 0) return true;
+    if (winding == 0) break;
+  }
+  // The sides may also agree because they are one function (sin(asn(x)) = x
+  // near 0): then they agree within their noise far from x as well, where
+  // sides that only run side by side part (hcs(ahs(x)) is not x near -x).
+  const Complex far[3] = {{x.re + 1.0, x.im}, {2.0 * x.re + 1.0, 2.0 * x.im}, {-x.re - 1.0, -x.im}};
+  for (const Complex& z : far) {
+    const EquationValue w = EvaluateEquation(program, z);
+    if (w.undefined != Undefined::kNone || !std::isfinite(w.noise) ||
+        std::fabs(w.difference.re) + std::fabs(w.difference.im) > kNoiseFactor * w.noise)
+      return false;
+  }
+  return true;
 }
 
 namespace {
@@ -181,13 +256,13 @@ namespace {
 // Newton's method from `start` on left minus right, each step halved while it
 // does not lessen the miss. With `radius` finite, a step that leaves the disc
 // of that radius around start ends the search. True, with the root, once a
-// point is WithinNoise.
+// point is IsRoot.
 bool Newton(const EquationProgram& program, Complex start, double radius, int steps, Complex& root) {
   Complex y = start;
   EquationValue v = EvaluateEquation(program, y);
   for (int k = 0; k <= steps; ++k) {
     if (v.undefined != Undefined::kNone) return false;
-    if (WithinNoise(v)) {
+    if (IsRoot(program, v, y)) {
       root = y;
       return true;
     }
@@ -202,7 +277,7 @@ bool Newton(const EquationProgram& program, Complex start, double radius, int st
         if (radius < std::numeric_limits<double>::infinity()) return false;
       } else {
         const EquationValue w = EvaluateEquation(program, next);
-        if (w.undefined == Undefined::kNone && (Modulus(w.difference) < miss || WithinNoise(w))) {
+        if (w.undefined == Undefined::kNone && (Modulus(w.difference) < miss || IsRoot(program, w, next))) {
           if (next.re == y.re && next.im == y.im) return false;  // no step left to take
           y = next;
           v = w;
@@ -323,7 +398,7 @@ bool Tidied(const EquationProgram& program, Complex& r) {
     if (part == 0 && r.im != 0.0 && std::fabs(r.im) <= kTiny * std::fabs(r.re)) t.im = 0.0;
     else if (part == 1 && r.re != 0.0 && std::fabs(r.re) <= kTiny * std::fabs(r.im)) t.re = 0.0;
     else continue;
-    if (!WithinNoise(EvaluateEquation(program, t))) return false;
+    if (!IsRoot(program, EvaluateEquation(program, t), t)) return false;
     r = t;
   }
   return true;
@@ -338,7 +413,8 @@ bool Tidied(const EquationProgram& program, Complex& r) {
 bool OnBranchCut(const EquationProgram& program, Complex r) {
   constexpr double kNearAxis = 1e-6;
   if (r.im == 0.0 || std::fabs(r.im) > kNearAxis * Modulus(r)) return false;
-  return !WithinNoise(EvaluateEquation(program, {r.re, -r.im}));
+  const Complex mirror{r.re, -r.im};
+  return !IsRoot(program, EvaluateEquation(program, mirror), mirror);
 }
 
 // Whether a is a better root to report than b: a real one before a complex
@@ -352,7 +428,7 @@ bool Better(Complex a, Complex b, Complex near) {
 
 // Bisects [a, b] on the real line, where left minus right is real and changes
 // sign, down to neighbouring doubles; true with a root there when one of the
-// ends is WithinNoise (a pole also changes sign, and is not).
+// ends is IsRoot (a pole also changes sign, and is not).
 bool Bisect(const EquationProgram& program, double a, double fa, double b, Complex& root) {
   for (int k = 0; k < 200; ++k) {
     const double m = a + (b - a) * 0.5;
@@ -361,7 +437,7 @@ bool Bisect(const EquationProgram& program, double a, double fa, double b, Compl
     if (v.undefined != Undefined::kNone || v.difference.im != 0.0) return false;
     if (v.difference.re == 0.0) {
       root = {m, 0.0};
-      return WithinNoise(v);
+      return IsRoot(program, v, root);
     }
     if ((v.difference.re < 0.0) == (fa < 0.0)) {
       a = m;
@@ -371,7 +447,7 @@ bool Bisect(const EquationProgram& program, double a, double fa, double b, Compl
     }
   }
   for (const double end : {a, b}) {
-    if (WithinNoise(EvaluateEquation(program, {end, 0.0}))) {
+    if (IsRoot(program, EvaluateEquation(program, {end, 0.0}), {end, 0.0})) {
       root = {end, 0.0};
       return true;
     }
@@ -396,7 +472,7 @@ bool ScanRealLine(const EquationProgram& program, Complex near, Complex& best, b
   for (int k = 0; k < n && brackets < 8; ++k) {
     const EquationValue v = EvaluateEquation(program, {at[k], 0.0});
     const bool real = v.undefined == Undefined::kNone && v.difference.im == 0.0 && std::isfinite(v.difference.re);
-    if (real && v.difference.re == 0.0 && WithinNoise(v)) {
+    if (real && v.difference.re == 0.0 && IsRoot(program, v, {at[k], 0.0})) {
       const Complex r{at[k], 0.0};
       if (!found || Better(r, best, near)) best = r;
       found = true;

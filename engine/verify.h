@@ -61,9 +61,10 @@ struct SolutionCheck {
   Complex wanted{};
 };
 
-// Whether an evaluation shows x to be a root: left minus right is exactly 0 or
-// within a few times its own rounding noise.
-bool WithinNoise(const EquationValue& v);
+// Whether the evaluation v of `program` at x shows x to be a root: left minus
+// right is within a few times its own rounding noise there, and no longer so
+// at the engine's precision away from x (the root is where x is).
+bool IsRoot(const EquationProgram& program, const EquationValue& v, Complex x);
 
 // The verdict on x for a compiled equation, as explained at its definition.
 SolutionCheck JudgeValue(const EquationProgram& program, Complex x);
@@ -74,7 +75,7 @@ SolutionCheck CheckSolution(WorkingState& st, EquationProgram& program, const ch
 
 // Searches the equation numerically for a root, starting from each of the
 // `count` values of `starts` in turn and, on the real line, from the sign
-// changes of left minus right. A root is accepted only by WithinNoise. Of the
+// changes of left minus right. A root is accepted only by IsRoot. Of the
 // roots found, a real one is preferred, then the one nearest to starts[0].
 // False when none is found.
 bool SearchSolution(const EquationProgram& program, const Complex* starts, int count, Complex& root);

@@ -215,7 +215,7 @@ TEST(SearchSolution, FindsARootOfTheEquationOrNone) {
     if (found && r.found) {
       EXPECT_NEAR(root.re, r.root.re, 1e-14 * std::fmax(1e-8, std::fabs(r.root.re))) << r.equation;
       EXPECT_NEAR(root.im, r.root.im, 1e-14 * std::fmax(1.0, std::fabs(r.root.im))) << r.equation;
-      EXPECT_TRUE(WithinNoise(EvaluateEquation(*program, root))) << r.equation;
+      EXPECT_TRUE(IsRoot(*program, EvaluateEquation(*program, root), root)) << r.equation;
     }
   }
 }
