@@ -368,6 +368,12 @@ bool IsBuiltFromLog(unsigned char function) {
          function == fn::kAtn || function == fn::kAht;
 }
 
+// The functions that repeat along the real or the imaginary axis.
+bool IsPeriodic(unsigned char function) {
+  return function == fn::kSin || function == fn::kCos || function == fn::kTan || function == fn::kExp ||
+         function == fn::kHcs || function == fn::kHsn || function == fn::kHtn;
+}
+
 // The functions whose singular points are those of a square root.
 bool HasRootBranchPoint(unsigned char function) {
   return function == fn::kSqr || function == fn::kAcs || function == fn::kAsn || function == fn::kAhc ||
@@ -491,10 +497,11 @@ Sides Run(const EquationProgram& p, C x, int seed, FunctionNode* node) {
       r.e += kArithmeticUlps * kUnit * Size(r.v);
       if (!Finite(r.v)) return fail(Undefined::kOverflow);
       // A product, quotient or power of numbers that are not 0 has no
-      // relative precision left once it falls below the normal doubles.
+      // relative precision left once it falls below the normal doubles: it
+      // is known only to lie below the smallest of them.
       const bool zeroOperand = a.v == 0.0 || (op.code != kOpDiv && b.v == 0.0);
-      if (op.code >= kOpMul && !zeroOperand && Size(r.v) < kSmallest) r.e = kInfinity;
-      if (op.code <= kOpSub && r.v != 0.0 && Size(r.v) < kSmallest) r.e = kInfinity;
+      if (op.code >= kOpMul && !zeroOperand && Size(r.v) < kSmallest) r.e = std::fmax(r.e, kSmallest);
+      if (op.code <= kOpSub && r.v != 0.0 && Size(r.v) < kSmallest) r.e = std::fmax(r.e, kSmallest);
       Put(stack[top - 1], r);
       continue;
     }
@@ -520,6 +527,10 @@ Sides Run(const EquationProgram& p, C x, int seed, FunctionNode* node) {
         // built on one (acs(1 + d) is about sqr(2*d)); a pole or a
         // logarithm has no bound.
         error = HasRootBranchPoint(op.code) ? std::sqrt(2.0 * e) * 2.0 : kInfinity;
+      } else if (e >= 1.0 && IsPeriodic(op.code)) {
+        // An argument off by a radian or more leaves nothing of the value of
+        // a function that repeats along it (cos of 7^100).
+        error = kInfinity;
       } else {
         error = Carried(e, slope) * 2.0;
       }
@@ -531,8 +542,8 @@ Sides Run(const EquationProgram& p, C x, int seed, FunctionNode* node) {
                                                          ? kTwoPi
                                                          : 0.0));
     // exp(-1000) is 0 in doubles and e^-1000 in truth: a value that has
-    // fallen below the normal doubles has no relative precision left.
-    if (Size(value) < kSmallest && (value != 0.0 || IsExponential(op.code))) error = kInfinity;
+    // fallen below the normal doubles is known only to lie below them.
+    if (Size(value) < kSmallest && (value != 0.0 || IsExponential(op.code))) error = std::fmax(error, kSmallest);
     C d = slope * a.d;
     if (a.d == 0.0) d = 0.0;
     if (k == seed && node != nullptr) {
@@ -572,8 +583,10 @@ EquationValue EvaluateEquation(const EquationProgram& program, Complex x) {
   // x is a double: a root between two doubles misses at the nearer one by up
   // to the slope times half their distance, however exact the rest. Where the
   // slope is infinite (a square root's branch point) only an exact 0 counts.
-  if (std::isfinite(out.slope.re) && std::isfinite(out.slope.im))
-    out.noise += Size(slope) * (std::fabs(x.re) + std::fabs(x.im)) * kUnit;
+  if (std::isfinite(out.slope.re) && std::isfinite(out.slope.im)) {
+    out.xNoise = Size(slope) * (std::fabs(x.re) + std::fabs(x.im)) * kUnit;
+    out.noise += out.xNoise;
+  }
   return out;
 }
 

@@ -56,6 +56,9 @@ struct EquationValue {
   // its own noise next to a singularity (a divisor, a logarithm's argument),
   // so that no bound can be given.
   double noise = 0.0;
+  // The part of `noise` that comes from x being a double: the slope times half
+  // the distance to the next double (infinite slopes count none).
+  double xNoise = 0.0;
 };
 
 // Evaluates a valid, non-symbolic program at x. Each function takes the

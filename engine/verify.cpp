@@ -197,6 +197,21 @@ int Winding(const EquationProgram& program, Complex x, double radius, double bou
   return static_cast<int>(std::lround(total / kTurn));
 }
 
+// Whether the slope one double on from x, in the direction of Newton's step,
+// is within a factor of two of the slope at x.
+bool SlopeHolds(const EquationProgram& program, const EquationValue& v, Complex x) {
+  const Complex step = Quotient(v.difference, v.slope);
+  const double length = Modulus(step);
+  const double ulp = 2.0 * std::numeric_limits<double>::epsilon() * std::fmax(Modulus(x), 1e-300);
+  if (!(length > 0.0) || !std::isfinite(length)) return true;
+  const Complex next{x.re - step.re / length * ulp, x.im - step.im / length * ulp};
+  const EquationValue w = EvaluateEquation(program, next);
+  if (w.undefined != Undefined::kNone) return false;
+  const double here = Modulus(v.slope);
+  const double there = Modulus(w.slope);
+  return there <= 2.0 * here && there >= 0.5 * here;
+}
+
 bool IsRoot(const EquationProgram& program, const EquationValue& v, Complex x) {
   // An infinite bound means that rounding may have lost every digit: not even
   // an exact 0 proves a root then (exp(-1000) is 0 in doubles).
@@ -205,15 +220,23 @@ bool IsRoot(const EquationProgram& program, const EquationValue& v, Complex x) {
   const double miss = std::fabs(v.difference.re) + std::fabs(v.difference.im);
   const double bound = kNoiseFactor * v.noise;
   if (miss > bound) return false;
+  // A root between two doubles leaves a miss of the slope times half their
+  // distance (tan(x)=1e10 misses by 2e4), but so does a pole between them
+  // (6/hsn(cos(x)) next to -pi/2 misses by 1e17). The slope tells them
+  // apart: one double further on, towards where the slope says the miss
+  // would vanish, it is about the same beside a root and a fraction of
+  // itself beside a pole, whose slope falls with the square of the distance.
+  if (miss > kNoiseFactor * (v.noise - v.xNoise) && !SlopeHolds(program, v, x)) return false;
   // Within the noise; but so must no point be that lies beyond the engine's
-  // precision of x (or of 1, for x below 1 in size, where a relative
-  // precision says nothing). Where the sides run side by side over a long
-  // stretch (hcs(ahs(x)) and x differ by 1/(2x) for large x) the noise covers
-  // the miss all along it, even where the rounded sides happen to agree
-  // exactly, and no root lies there. The slope tells it at once for a simple
-  // root; else four points at that distance around x are looked at, which
-  // also serves a multiple root, whose slope is 0.
-  const double size = std::fmax(std::fabs(x.re) + std::fabs(x.im), 1.0);
+  // precision of x. Where the sides run side by side over a long stretch
+  // (hcs(ahs(x)) and x differ by 1/(2x) for large x) the noise covers the
+  // miss all along it, even where the rounded sides happen to agree exactly,
+  // and no root lies there. The slope tells it at once for a simple root;
+  // else four points at that distance around x are looked at, which also
+  // serves a root at a square root's branch point, whose slope is infinite.
+  // At x = 0 no distance is relative to x: only an exact 0 holds there.
+  const double size = std::fabs(x.re) + std::fabs(x.im);
+  if (size == 0.0) return miss == 0.0;
   const double slope = std::fabs(v.slope.re) + std::fabs(v.slope.im);
   if (std::isfinite(slope) && bound <= 0.5 * kEnginePrecision * slope * size) return true;
   const double r = kEnginePrecision * size;
@@ -238,17 +261,10 @@ bool IsRoot(const EquationProgram& program, const EquationValue& v, Complex x) {
     if (winding > 0) return true;
     if (winding == 0) break;
   }
-  // The sides may also agree because they are one function (sin(asn(x)) = x
-  // near 0): then they agree within their noise far from x as well, where
-  // sides that only run side by side part (hcs(ahs(x)) is not x near -x).
-  const Complex far[3] = {{x.re + 1.0, x.im}, {2.0 * x.re + 1.0, 2.0 * x.im}, {-x.re - 1.0, -x.im}};
-  for (const Complex& z : far) {
-    const EquationValue w = EvaluateEquation(program, z);
-    if (w.undefined != Undefined::kNone || !std::isfinite(w.noise) ||
-        std::fabs(w.difference.re) + std::fabs(w.difference.im) > kNoiseFactor * w.noise)
-      return false;
-  }
-  return true;
+  // Sides that are one function (sin(asn(x)) = x near 0) agree everywhere
+  // within their noise, as do sides that differ by less than it everywhere
+  // (x-1e-18 = x): the two cannot be told apart, and neither is taken.
+  return false;
 }
 
 namespace {
