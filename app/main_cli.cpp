@@ -20,7 +20,7 @@
 #include "engine/engine.h"
 #include "engine/explain.h"
 #include "engine/rules.h"
-#include "engine/solution_text.h"
+#include "frontend/solution_text.h"
 #include "engine/verify.h"
 #include "storage/engine_texts.h"
 #include "storage/equation_file.h"
@@ -195,7 +195,7 @@ std::string ResidualText(const engine::Residual& r, bool haveValue) {
       return "Residual: none (a side does not evaluate to a number)";
     case engine::ResidualStatus::kUndefined:
       return std::string("Residual: none (the equation is not defined at this value: ") +
-             engine::UndefinedText(r.undefined, engine::CheckWords{}) + ")";
+             frontend::UndefinedText(r.undefined, frontend::CheckWords{}) + ")";
     case engine::ResidualStatus::kNotChecked:
       break;
   }
@@ -245,7 +245,7 @@ class Equation {
     const std::size_t start = m_Text.size();
     if (start >= kKeptBytes) return;
     m_Text.append(bytes, n);
-    m_Text.resize(start + engine::RemoveBlanks(m_Text.data() + start, n));
+    m_Text.resize(start + frontend::RemoveBlanks(m_Text.data() + start, n));
     if (m_Text.size() > kKeptBytes) m_Text.resize(kKeptBytes);
   }
   const std::string& Text() const { return m_Text; }
@@ -271,13 +271,13 @@ class Solver {
   // Installs the texts of a language of the language list in `programFolder`.
   void SelectLanguage(const std::string& programFolder, const std::string& name) {
     storage::CEngineTexts texts([this](int slot, const std::string& text) { m_Engine.SetMessage(slot, text.c_str()); });
-    for (const engine::CheckTextEntry& e : engine::kCheckTexts) texts.WantText(e.key, e.defaultText);
+    for (const frontend::CheckTextEntry& e : frontend::kCheckTexts) texts.WantText(e.key, e.defaultText);
     for (const engine::ReasonTextEntry& e : engine::kReasonTexts) texts.WantText(e.key, e.defaultText);
     storage::LanguageState state;
     storage::SelectLanguage(texts, programFolder, name, state);
     m_SolutionFormat = texts.SolutionFormat();
-    for (int i = 0; i < engine::kCheckTextCount; ++i) {
-      m_CheckTexts[static_cast<std::size_t>(i)] = texts.Text(engine::kCheckTexts[i].key);
+    for (int i = 0; i < frontend::kCheckTextCount; ++i) {
+      m_CheckTexts[static_cast<std::size_t>(i)] = texts.Text(frontend::kCheckTexts[i].key);
       m_CheckWords.text[i] = m_CheckTexts[static_cast<std::size_t>(i)].c_str();
     }
     for (int i = 0; i < engine::kReasonTextCount; ++i) {
@@ -288,11 +288,11 @@ class Solver {
 
   // Solves one equation and prints its result; false when Solve reported an error.
   bool Run(const Equation& equation) {
-    engine::SolutionBuffers& b = m_Buffers;
+    frontend::SolutionBuffers& b = m_Buffers;
     const char* text = equation.Text().c_str();
     b.output[0] = 0;
     const int code = m_Engine.Solve(text, b.output, sizeof b.output);
-    engine::CheckSolved(m_Engine, text, b);
+    frontend::CheckSolved(m_Engine, text, b);
     const engine::CheckVerdict verdict = b.check.verdict;
 
     engine::Complex x{0.0, 0.0};
@@ -334,16 +334,16 @@ class Solver {
         if (b.numerical) m_Out.Put(NumericalResidualText(numericalResidual) + "\r\n");
       }
     } else {
-      engine::FormatBlock(m_SolutionFormat.c_str(), text, b, m_CheckWords);
+      frontend::FormatBlock(m_SolutionFormat.c_str(), text, b, m_CheckWords);
       if (m_Options.explain) {
         // The block again with the reasons among its lines: the spaced copy
         // has the engine's lines one for one, so each reason follows its line.
         const std::string lines = Explained(b.formatted);
         std::string block(lines.size() + std::strlen(b.block) + 1024, '\0');
-        block.resize(engine::FormatSolutionBlock(m_SolutionFormat.c_str(), text, lines.c_str(), block.data(),
+        block.resize(frontend::FormatSolutionBlock(m_SolutionFormat.c_str(), text, lines.c_str(), block.data(),
                                                  block.size()));
         char check[4096];
-        engine::FormatCheckLines(b, m_CheckWords, check, sizeof check);
+        frontend::FormatCheckLines(b, m_CheckWords, check, sizeof check);
         block += check;
         m_Out.PutLines(block.c_str());
       } else {
@@ -364,11 +364,11 @@ class Solver {
   const Options& m_Options;
   Output& m_Out;
   engine::CEquationEngine m_Engine;
-  engine::SolutionBuffers m_Buffers;
+  frontend::SolutionBuffers m_Buffers;
   engine::WorkingState m_Check;
-  std::string m_SolutionFormat = engine::kDefaultSolutionFormat;
-  std::array<std::string, engine::kCheckTextCount> m_CheckTexts;
-  engine::CheckWords m_CheckWords;  // the language's check texts, or the defaults
+  std::string m_SolutionFormat = frontend::kDefaultSolutionFormat;
+  std::array<std::string, frontend::kCheckTextCount> m_CheckTexts;
+  frontend::CheckWords m_CheckWords;  // the language's check texts, or the defaults
   std::array<std::string, engine::kReasonTextCount> m_ReasonTexts;
   engine::ReasonWords m_Words;  // the language's reason texts, or the defaults
 
@@ -379,7 +379,8 @@ class Solver {
     return text;
   }
 
-  // Lines ended by CR LF, each after the first followed by its reason.
+  // Lines ended by CR LF, each after the first followed by its reason; a last
+  // line without its line end (cut by the output limit) by none.
   std::string Explained(const char* lines) const {
     std::string out;
     int line = 0;
@@ -388,7 +389,9 @@ class Solver {
       const std::size_t n = end != nullptr ? static_cast<std::size_t>(end - p) + 2 : std::strlen(p);
       out.append(p, n);
       p += n;
-      const std::string why = line > 0 ? ReasonText(line) : std::string();
+      // A line the output limit cut has no line end: its reason would read
+      // as part of it, so it gets none.
+      const std::string why = line > 0 && end != nullptr ? ReasonText(line) : std::string();
       if (!why.empty()) out += "      (" + why + ")\r\n";
     }
     return out;

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "engine/solution_text.h"
+#include "frontend/solution_text.h"
 
 namespace {
 
@@ -117,7 +117,7 @@ void BM_CorpusChecked(benchmark::State& state) {
     return;
   }
   auto engine = std::make_unique<engine::CEquationEngine>();
-  auto buffers = std::make_unique<engine::SolutionBuffers>();
+  auto buffers = std::make_unique<frontend::SolutionBuffers>();
   double solveHolds = 0.0, checkHolds = 0.0, solveOther = 0.0, checkOther = 0.0;
   int holds = 0, found = 0;
   for (auto _ : state) {
@@ -127,7 +127,7 @@ void BM_CorpusChecked(benchmark::State& state) {
       buffers->output[0] = 0;
       benchmark::DoNotOptimize(engine->Solve(e.c_str(), buffers->output, sizeof buffers->output));
       const auto solved = std::chrono::steady_clock::now();
-      engine::CheckSolved(*engine, e.c_str(), *buffers);
+      frontend::CheckSolved(*engine, e.c_str(), *buffers);
       const auto checked = std::chrono::steady_clock::now();
       const double s = std::chrono::duration<double>(solved - start).count();
       const double c = std::chrono::duration<double>(checked - solved).count();

@@ -6,7 +6,7 @@
 #include <array>
 #include <cstddef>
 
-namespace window {
+namespace frontend {
 
 enum class KeyAction : unsigned char {
   Insert,       // inserts its text at the caret
@@ -68,4 +68,4 @@ inline constexpr std::array<KeypadKey, kKeypadKeys> kKeypad = {{
 inline constexpr int kFieldReadChars = 1023;
 inline constexpr int kFieldLimit = 255;
 
-}  // namespace window
+}  // namespace frontend

@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: MIT
 // The solution block: blank removal, the spaced and arrow-marked copy of the engine's lines.
-#include "engine/solution_text.h"
+#include "frontend/solution_text.h"
 
 #include <cstring>
 
 #include "engine/printer.h"
 #include "engine/text_writer.h"
 
-namespace engine {
+namespace frontend {
+
+using namespace engine;
 
 void RemoveBlanks(char* text) {
   if (text == nullptr) return;
@@ -214,4 +216,4 @@ std::size_t FormatBlock(const char* format, const char* equation, SolutionBuffer
   return w.Finish();
 }
 
-}  // namespace engine
+}  // namespace frontend

@@ -8,7 +8,17 @@
 #include "engine/limits.h"
 #include "engine/verify.h"
 
-namespace engine {
+namespace frontend {
+
+using engine::CEquationEngine;
+using engine::CheckVerdict;
+using engine::Complex;
+using engine::EquationProgram;
+using engine::SolutionCheck;
+using engine::Undefined;
+using engine::WorkingState;
+using engine::kOutputRoom;
+
 
 // The equation field is read into this many bytes: at most 499 characters.
 inline constexpr std::size_t kEquationRoom = 500;
@@ -164,4 +174,4 @@ std::size_t FormatCheckLines(const SolutionBuffers& buffers, const CheckWords& w
 std::size_t FormatBlock(const char* format, const char* equation, SolutionBuffers& buffers,
                         const CheckWords& words = CheckWords{});
 
-}  // namespace engine
+}  // namespace frontend

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The output pane's token scanner: comments, strings, numbers and keywords of a byte text.
-#include "window/syn_scanner.h"
+#include "frontend/syn_scanner.h"
 
 #include <cstring>
 
-namespace window {
+namespace frontend {
 
 namespace {
 
@@ -128,4 +128,4 @@ ScanRules SolutionPaneRules() {
   return rules;
 }
 
-}  // namespace window
+}  // namespace frontend

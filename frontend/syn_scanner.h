@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace window {
+namespace frontend {
 
 enum class TokenKind : std::uint8_t { Comment, String, Number, Keyword };
 
@@ -60,4 +60,4 @@ long FindKeyword(const ScanRules& rules, const char* word, std::size_t length);
 void ScanText(const char* text, std::size_t n, const ScanRules& rules, ScanState& state,
               std::vector<Token>& tokens);
 
-}  // namespace window
+}  // namespace frontend

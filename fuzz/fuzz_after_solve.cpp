@@ -12,7 +12,7 @@
 #include <cstring>
 
 #include "engine/engine.h"
-#include "engine/solution_text.h"
+#include "frontend/solution_text.h"
 #include "engine/verify.h"
 #include "fuzz/scratch_file.h"
 
@@ -74,10 +74,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     blockFormat = format;
   }
 
-  static engine::SolutionBuffers b;
+  static frontend::SolutionBuffers b;
   static engine::WorkingState check;
   static char before[engine::kOutputRoom];
-  const int code = engine::SolveField(Engine(), field, b);
+  const int code = frontend::SolveField(Engine(), field, b);
   if (code != 0 && (code < 2 || code > 33 || code == 24)) Fail("SolveField returned no result code of the engine");
   if (!Terminated(b.equation, sizeof b.equation) || !Terminated(b.output, sizeof b.output))
     Fail("the equation and the engine's lines must end inside their buffers");
@@ -103,14 +103,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (std::memcmp(before, b.output, sizeof before) != 0) Fail("the checks must leave the engine's lines alone");
 
   // The solution block.
-  const std::size_t length = engine::FormatBlock(blockFormat, b.equation, b);
+  const std::size_t length = frontend::FormatBlock(blockFormat, b.equation, b);
   if (!Terminated(b.formatted, sizeof b.formatted) || !Terminated(b.block, sizeof b.block))
     Fail("the formatted lines and the block must end inside their buffers");
   if (length != std::strlen(b.block)) Fail("FormatBlock must return the block's length");
   if (std::memcmp(before, b.output, sizeof before) != 0) Fail("FormatBlock must leave the engine's lines alone");
   if (blockFormat == nullptr) {
     // The built-in heading, then the formatted lines as far as they fit.
-    static char head[engine::kEquationRoom + 32];
+    static char head[frontend::kEquationRoom + 32];
     const std::size_t h = static_cast<std::size_t>(
         __builtin_snprintf(head, sizeof head, "Solution of '%s'\r\n", b.equation));
     if (std::strncmp(b.block, head, h < length ? h : length) != 0) Fail("the block must open with its heading");
@@ -136,7 +136,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // Neither spacing nor marking: the lines are copied as they are.
   static char copy[engine::kOutputRoom];
-  const std::size_t copied = engine::FormatSolutionText(b.output, copy, sizeof copy, false, false);
+  const std::size_t copied = frontend::FormatSolutionText(b.output, copy, sizeof copy, false, false);
   if (copied != std::strlen(b.output) || std::strcmp(copy, b.output) != 0)
     Fail("a plain copy of the lines must equal them");
   return 0;

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "engine/engine.h"
-#include "engine/solution_text.h"
+#include "frontend/solution_text.h"
 #include "fuzz/scratch_file.h"
 #include "storage/catalogue.h"
 
@@ -168,7 +168,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The window's formats: the solution block, and the two file messages.
   const std::string& solution = target.dialog[static_cast<int>(storage::DialogString::Solution)];
   std::string block(solution.size() + 64, '\0'), want(solution.size() + 64, '\0');
-  engine::FormatSolutionBlock(solution.c_str(), "x=2", "x = 2\r\n", block.data(), block.size());
+  frontend::FormatSolutionBlock(solution.c_str(), "x=2", "x = 2\r\n", block.data(), block.size());
   std::snprintf(want.data(), want.size(), solution.c_str(), "x=2", "x = 2\r\n");
   if (std::strcmp(block.c_str(), want.c_str()) != 0) Fail("the solution block came out wrong");
   for (storage::DialogString which : {storage::DialogString::ReadError, storage::DialogString::WriteError}) {

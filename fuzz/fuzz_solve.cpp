@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "engine/engine.h"
-#include "engine/solution_text.h"
+#include "frontend/solution_text.h"
 
 namespace {
 
@@ -72,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   SolveChecked(raw, capacity);
 
   // Then as the window hands it over: the same bytes with the blanks removed.
-  engine::RemoveBlanks(raw, n);
+  frontend::RemoveBlanks(raw, n);
   SolveChecked(raw, capacity);
   return 0;
 }

@@ -1,10 +1,26 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The libraries stand in layers: the engine uses only itself, storage only itself, the window
-# the engine, storage and itself, and only the two programs in app/ use app/. Every quoted or
-# bracketed include of the form "folder/file" in the source tree must keep to that.
-# Usage: layering_test.sh SOURCE_ROOT
+# The libraries stand in layers: the engine uses only itself, storage only itself, the front-end
+# core the engine, storage and itself, the window those and itself, the page and the programs
+# everything but each other (the page no part of the window), and only the two programs in
+# app/ use app/. Every quoted or bracketed include of the form "folder/file" in the source tree
+# must keep to that. With --plant, an include of the window from the page is planted in a copy
+# of the tree first, and the test must find it.
+# Usage: layering_test.sh [--plant] SOURCE_ROOT
 set -euo pipefail
+if [ "${1:-}" = --plant ]; then
+  copy=$(mktemp -d)
+  trap 'rm -rf "$copy"' EXIT
+  tar -C "$2" --exclude=./build --exclude=./.git -cf - . | tar -C "$copy" -xf -
+  printf '#include "window/keypad.h"\n' >>"$copy/web/calvora_web.cpp"
+  if "$0" "$copy" >"$copy/out" 2>&1; then
+    echo "a planted include of window/ from web/ went unnoticed"
+    exit 1
+  fi
+  grep -q '^web/calvora_web.cpp:.*window/keypad.h' "$copy/out" || { cat "$copy/out"; exit 1; }
+  echo "the planted include of window/ from web/ was found"
+  exit 0
+fi
 root=$1
 
 # The folders FROM may include from, among the four layered ones.
@@ -12,9 +28,11 @@ allowed() {
   case $1 in
     engine) echo "engine" ;;
     storage) echo "storage" ;;
-    window) echo "engine storage window" ;;
-    app) echo "engine storage window app" ;;
-    *) echo "engine storage window" ;;
+    frontend) echo "engine storage frontend" ;;
+    window) echo "engine storage frontend window" ;;
+    web) echo "engine storage frontend web" ;;
+    app) echo "engine storage frontend window app" ;;
+    *) echo "engine storage frontend window" ;;
   esac
 }
 
@@ -33,7 +51,7 @@ while IFS= read -r hit; do
   line=${rest%%:*} text=${rest#*:}
   [[ $text =~ $include ]] || continue
   to=${BASH_REMATCH[1]}
-  case $to in engine | storage | window | app) ;; *) continue ;; esac
+  case $to in engine | storage | frontend | window | web | app) ;; *) continue ;; esac
   rel=${file#"$root"/}
   from=${rel%%/*}
   [ "$from" = "$rel" ] && from=.

@@ -17,10 +17,10 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "engine/solution_text.h"
+#include "frontend/solution_text.h"
 #include "storage/catalogue.h"
-#include "window/keypad_table.h"
-#include "window/syn_scanner.h"
+#include "frontend/keypad_table.h"
+#include "frontend/syn_scanner.h"
 
 namespace {
 
@@ -51,15 +51,15 @@ class CPageTexts : public storage::CCatalogueTarget {
   // The lines under the engine's lines (the check, the numerical solution)
   // in the language, as the window and the command line show them.
   void ApplyExtraTexts(storage::CIniFile& language) override {
-    for (int i = 0; i < engine::kCheckTextCount; ++i) {
-      const engine::CheckTextEntry& e = engine::kCheckTexts[i];
+    for (int i = 0; i < frontend::kCheckTextCount; ++i) {
+      const frontend::CheckTextEntry& e = frontend::kCheckTexts[i];
       m_Check[static_cast<std::size_t>(i)] = storage::LookupFormat(language, e.key, e.defaultText);
       m_CheckWords.text[i] = m_Check[static_cast<std::size_t>(i)].c_str();
     }
   }
 
   const std::string& SolutionFormat() const { return m_Solution; }
-  const engine::CheckWords& CheckWords() const { return m_CheckWords; }
+  const frontend::CheckWords& CheckWords() const { return m_CheckWords; }
   const char* Text(int kind, int id) const {
     const auto it = m_Texts.find({kind, id});
     return it == m_Texts.end() ? "" : it->second.c_str();
@@ -68,9 +68,9 @@ class CPageTexts : public storage::CCatalogueTarget {
  private:
   engine::CEquationEngine& m_Engine;
   std::map<std::pair<int, int>, std::string> m_Texts;
-  std::string m_Solution = engine::kDefaultSolutionFormat;
-  std::array<std::string, engine::kCheckTextCount> m_Check;
-  engine::CheckWords m_CheckWords;
+  std::string m_Solution = frontend::kDefaultSolutionFormat;
+  std::array<std::string, frontend::kCheckTextCount> m_Check;
+  frontend::CheckWords m_CheckWords;
 };
 
 // One pane token as the page reads it: kind, byte offset in the piece, length.
@@ -82,13 +82,13 @@ struct PageToken {
 
 struct Page {
   engine::CEquationEngine engine;
-  engine::SolutionBuffers buffers;
+  frontend::SolutionBuffers buffers;
   CPageTexts texts{engine};
   storage::LanguageState language;
   std::vector<std::string> languages;
-  window::ScanRules rules;          // the window's solution pane's
-  window::ScanState scan;           // what the pane's text so far leaves open
-  char field[engine::kEquationRoom];
+  frontend::ScanRules rules;          // the window's solution pane's
+  frontend::ScanState scan;           // what the pane's text so far leaves open
+  char field[frontend::kEquationRoom];
   std::string piece;                // the text the last Solve appended to the pane
   std::vector<PageToken> tokens;    // its tokens
   std::string keypad;
@@ -97,7 +97,7 @@ struct Page {
 Page& ThePage() {
   static Page* page = [] {
     auto* p = new Page;
-    p->rules = window::SolutionPaneRules();
+    p->rules = frontend::SolutionPaneRules();
     std::memset(p->field, 0, sizeof p->field);
     return p;
   }();
@@ -124,7 +124,7 @@ extern "C" {
 
 // The buffer the page writes the equation field into: at most 499 bytes and a terminator.
 EMSCRIPTEN_KEEPALIVE char* calvora_field() { return ThePage().field; }
-EMSCRIPTEN_KEEPALIVE int calvora_field_room() { return static_cast<int>(engine::kEquationRoom); }
+EMSCRIPTEN_KEEPALIVE int calvora_field_room() { return static_cast<int>(frontend::kEquationRoom); }
 
 // Solves the field and makes the piece the pane appends: a line break, the
 // separator, a line break and the solution block. The piece is scanned on
@@ -133,20 +133,20 @@ EMSCRIPTEN_KEEPALIVE int calvora_field_room() { return static_cast<int>(engine::
 // Returns the piece's length.
 EMSCRIPTEN_KEEPALIVE int calvora_solve() {
   Page& p = ThePage();
-  p.field[engine::kEquationRoom - 1] = 0;
+  p.field[frontend::kEquationRoom - 1] = 0;
   // The result code is not shown: an error arrives as the engine's message in its lines.
-  engine::SolveField(p.engine, p.field, p.buffers);
-  engine::FormatBlock(p.texts.SolutionFormat().c_str(), p.buffers.equation, p.buffers, p.texts.CheckWords());
+  frontend::SolveField(p.engine, p.field, p.buffers);
+  frontend::FormatBlock(p.texts.SolutionFormat().c_str(), p.buffers.equation, p.buffers, p.texts.CheckWords());
   p.piece.assign("\r\n");
-  p.piece.append(engine::kSeparatorLength, '-');
+  p.piece.append(frontend::kSeparatorLength, '-');
   p.piece += "\r\n";
   p.piece += p.buffers.block;
 
-  std::vector<window::Token> tokens;
-  window::ScanText(p.piece.data(), p.piece.size(), p.rules, p.scan, tokens);
+  std::vector<frontend::Token> tokens;
+  frontend::ScanText(p.piece.data(), p.piece.size(), p.rules, p.scan, tokens);
   p.tokens.clear();
-  for (const window::Token& t : tokens) {
-    if (t.kind == window::TokenKind::Keyword) p.piece.replace(t.begin, t.length, p.rules.keywords, t.spelling, t.length);
+  for (const frontend::Token& t : tokens) {
+    if (t.kind == frontend::TokenKind::Keyword) p.piece.replace(t.begin, t.length, p.rules.keywords, t.spelling, t.length);
     p.tokens.push_back({static_cast<int>(t.kind), static_cast<int>(t.begin), static_cast<int>(t.length)});
   }
   return static_cast<int>(p.piece.size());
@@ -163,7 +163,7 @@ EMSCRIPTEN_KEEPALIVE const int* calvora_tokens() {
 }
 
 // The pane was emptied: nothing is left open for the next piece.
-EMSCRIPTEN_KEEPALIVE void calvora_clear_pane() { ThePage().scan = window::ScanState{}; }
+EMSCRIPTEN_KEEPALIVE void calvora_clear_pane() { ThePage().scan = frontend::ScanState{}; }
 
 // The keypad, one key a line in the window's order: identifier, action
 // (0 insert, 1 "=" insert, 2 C, 3 AC), x, y and width in dialog units, the
@@ -172,7 +172,7 @@ EMSCRIPTEN_KEEPALIVE const char* calvora_keypad() {
   Page& p = ThePage();
   if (p.keypad.empty()) {
     char line[96];
-    for (const window::KeypadKey& k : window::kKeypad) {
+    for (const frontend::KeypadKey& k : frontend::kKeypad) {
       std::snprintf(line, sizeof line, "%d\t%d\t%d\t%d\t%d\t%s\t%s\n", k.id, static_cast<int>(k.action), k.x, k.y,
                     k.cx, k.label, k.inserts ? k.inserts : "");
       p.keypad += line;
@@ -180,8 +180,8 @@ EMSCRIPTEN_KEEPALIVE const char* calvora_keypad() {
   }
   return p.keypad.c_str();
 }
-EMSCRIPTEN_KEEPALIVE int calvora_field_limit() { return window::kFieldLimit; }
-EMSCRIPTEN_KEEPALIVE int calvora_field_read_chars() { return window::kFieldReadChars; }
+EMSCRIPTEN_KEEPALIVE int calvora_field_limit() { return frontend::kFieldLimit; }
+EMSCRIPTEN_KEEPALIVE int calvora_field_read_chars() { return frontend::kFieldReadChars; }
 
 // The languages of the embedded list.
 EMSCRIPTEN_KEEPALIVE int calvora_language_count() {

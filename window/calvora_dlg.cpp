@@ -79,7 +79,7 @@ CCalvoraDlg::CCalvoraDlg(CPlatform& platform, CStartup startup, QWidget* parent)
       m_Platform(platform),
       m_Startup(std::move(startup)),
       m_Units(TemplateFont()),
-      m_pSolution(std::make_unique<engine::SolutionBuffers>()) {
+      m_pSolution(std::make_unique<frontend::SolutionBuffers>()) {
   m_hIcon = ProgramIcon();
   CreateTemplate();
   // Every key of the dialog's thread passes the accelerator table first.
@@ -492,16 +492,16 @@ void CCalvoraDlg::OnExit() { done(0); }
 void CCalvoraDlg::OnSolve() {
   // At most 499 characters, one byte each; anything outside 33..127 goes with
   // the blanks, so a character beyond ASCII never reaches the engine.
-  const std::string field = FieldBytes(m_EDTEquation->text(), static_cast<int>(engine::kEquationRoom) - 1);
+  const std::string field = FieldBytes(m_EDTEquation->text(), static_cast<int>(frontend::kEquationRoom) - 1);
   if (auto* edit = qobject_cast<CEquationEdit*>(m_EDTEquation)) edit->Remember(m_EDTEquation->text());
   if (m_CHKAutoClear->isChecked()) m_EDTOutput->ClearText();
   // The result code is not shown: an error arrives as the engine's message in its lines.
-  engine::SolveField(m_Engine, field.c_str(), *m_pSolution);
-  engine::FormatBlock(m_acMSolution.c_str(), m_pSolution->equation, *m_pSolution, m_CheckWords);
+  frontend::SolveField(m_Engine, field.c_str(), *m_pSolution);
+  frontend::FormatBlock(m_acMSolution.c_str(), m_pSolution->equation, *m_pSolution, m_CheckWords);
   std::string piece;
-  piece.reserve(4 + engine::kSeparatorLength + std::strlen(m_pSolution->block));
+  piece.reserve(4 + frontend::kSeparatorLength + std::strlen(m_pSolution->block));
   piece += "\r\n";
-  piece.append(engine::kSeparatorLength, '-');
+  piece.append(frontend::kSeparatorLength, '-');
   piece += "\r\n";
   piece += m_pSolution->block;
   m_EDTOutput->AppendText(piece);
@@ -671,8 +671,8 @@ void CCalvoraDlg::SetEngineMessage(int slot, const std::string& text) {
 }
 
 void CCalvoraDlg::ApplyExtraTexts(storage::CIniFile& language) {
-  for (int i = 0; i < engine::kCheckTextCount; ++i) {
-    const engine::CheckTextEntry& e = engine::kCheckTexts[i];
+  for (int i = 0; i < frontend::kCheckTextCount; ++i) {
+    const frontend::CheckTextEntry& e = frontend::kCheckTexts[i];
     m_acMCheck[static_cast<std::size_t>(i)] = storage::LookupFormat(language, e.key, e.defaultText);
     m_CheckWords.text[i] = m_acMCheck[static_cast<std::size_t>(i)].c_str();
   }

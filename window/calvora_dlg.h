@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "engine/solution_text.h"
+#include "frontend/solution_text.h"
 #include "storage/catalogue.h"
 #include "window/dialog_units.h"
 #include "window/language_menu.h"
@@ -243,8 +243,8 @@ class CCalvoraDlg : public QDialog, public storage::CCatalogueTarget {
   std::string m_acMBtnOk;
   // The texts of the lines under the engine's lines: the check of the final
   // value and the numerical solution.
-  std::array<std::string, engine::kCheckTextCount> m_acMCheck;
-  engine::CheckWords m_CheckWords;
+  std::array<std::string, frontend::kCheckTextCount> m_acMCheck;
+  frontend::CheckWords m_CheckWords;
 
   QIcon m_hIcon;
   const std::vector<Accelerator>* m_hAccel = nullptr;
@@ -283,7 +283,7 @@ class CCalvoraDlg : public QDialog, public storage::CCatalogueTarget {
   QMenu* m_LanguagePopup = nullptr;
   QButtonGroup* m_Keypad = nullptr;
   std::map<int, QWidget*> m_Controls;
-  std::unique_ptr<engine::SolutionBuffers> m_pSolution;
+  std::unique_ptr<frontend::SolutionBuffers> m_pSolution;
   bool m_bInitialised = false;
   bool m_bRecentDeactivated = false;  // what the Deactivate check mark shows
   bool m_bEquationLatin1 = false;     // the equation file last loaded was Latin-1, not UTF-8

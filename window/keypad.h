@@ -4,9 +4,18 @@
 
 #include <QString>
 
-#include "window/keypad_table.h"
+#include "frontend/keypad_table.h"
 
 namespace window {
+
+// The shared front-end pieces this part of the window is built on.
+using frontend::KeyAction;
+using frontend::KeypadKey;
+using frontend::kKeypad;
+using frontend::kKeypadKeys;
+using frontend::kFieldLimit;
+using frontend::kFieldReadChars;
+
 
 // What assistive tools say for a key whose label is a sign, and the description of
 // a function key that has no tooltip in the text catalogue (a key with a tooltip is

@@ -108,11 +108,13 @@ void CSynScriptEdit::InitFormat() {
   ColourAll();
 }
 
+// The pane takes the rules every front end scans the solution text by.
 void ConfigureSolutionPane(CSynScriptEdit& pane) {
   pane.InitFormat();
-  pane.SetKeywords(kSolutionKeywords);
-  pane.SetStringQuotes(std::string());
-  pane.SetCommentMarks(kSolutionCommentOpen, kSolutionCommentClose);
+  const ScanRules rules = SolutionPaneRules();
+  pane.SetKeywords(rules.keywords);
+  pane.SetStringQuotes(rules.stringQuotes);
+  pane.SetCommentMarks(rules.commentOpen, rules.commentClose);
 }
 
 void CSynScriptEdit::SetKeywords(const std::string& keywords) {

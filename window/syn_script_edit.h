@@ -9,9 +9,18 @@
 #include <string>
 #include <vector>
 
-#include "window/syn_scanner.h"
+#include "frontend/syn_scanner.h"
 
 namespace window {
+
+// The shared front-end pieces this part of the window is built on.
+using frontend::ScanRules;
+using frontend::ScanState;
+using frontend::Token;
+using frontend::TokenKind;
+using frontend::ScanText;
+using frontend::SolutionPaneRules;
+
 
 // Whether every character of the font has one width.
 bool IsFixedPitch(const QFont& font);

@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/solution_text.h"
+#include "frontend/solution_text.h"
 
-namespace engine {
+namespace frontend {
 namespace {
 
 std::string Removed(std::string text) {
@@ -181,4 +181,4 @@ TEST(FormatValue, WritesANumberAsThePrinterDoes) {
 }
 
 }  // namespace
-}  // namespace engine
+}  // namespace frontend

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/explain.h"
-#include "engine/solution_text.h"
+#include "frontend/solution_text.h"
 #include "storage/catalogue.h"
 #include "storage/engine_texts.h"
 #include "storage/inifile.h"
@@ -107,7 +107,7 @@ TEST(ShippedLanguages, EachServesTheLocaleOfItsLanguage) {
 // reasons. English restates each default; German translates each, keeping its
 // placeholders, and reaches a program without a window.
 TEST(ShippedLanguages, BothLanguagesGiveTheTextsOutsideTheTable) {
-  std::vector<std::pair<std::string, std::string>> keys = {{storage::kCheckLineKey, engine::kDefaultCheckFormat}};
+  std::vector<std::pair<std::string, std::string>> keys = {{storage::kCheckLineKey, frontend::kDefaultCheckFormat}};
   for (const engine::ReasonTextEntry& e : engine::kReasonTexts) keys.emplace_back(e.key, e.defaultText);
   storage::CIniFile english;
   storage::CIniFile german;

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "dialog_fixture.h"
-#include "engine/solution_text.h"
+#include "frontend/solution_text.h"
 #include "storage/catalogue.h"
 #include "storage/engine_texts.h"
 #include "window/syn_script_edit.h"
@@ -56,9 +56,9 @@ std::string ExpectedPiece(const std::string& echo) {
   storage::CEngineTexts texts([](int slot, const std::string& t) { reference.SetMessage(slot, t.c_str()); });
   storage::LanguageState state;
   storage::ApplyLanguageFile(texts, "", state);
-  static engine::SolutionBuffers buffers;
-  engine::SolveField(reference, echo.c_str(), buffers);
-  engine::FormatBlock(nullptr, buffers.equation, buffers);
+  static frontend::SolutionBuffers buffers;
+  frontend::SolveField(reference, echo.c_str(), buffers);
+  frontend::FormatBlock(nullptr, buffers.equation, buffers);
   return "\r\n" + std::string(56, '-') + "\r\n" + buffers.block;
 }
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/pieces.h"
-#include "window/syn_scanner.h"
+#include "frontend/syn_scanner.h"
 #include "window/syn_script_edit.h"
 
 namespace window {
