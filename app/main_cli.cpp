@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <nlohmann/json.hpp>
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -237,6 +239,27 @@ const char* UndefinedName(engine::Undefined why) {
   return "";
 }
 
+// The locale whose language the messages take without --language: LC_ALL,
+// else LC_MESSAGES, else LANG, as the window's first start reads them.
+std::string MessageLocale() {
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != 0) return value;
+  }
+  return std::string();
+}
+
+// Why an equation file could not be read, in the system's words where it has some.
+std::string FileProblem(const std::string& path) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) return std::strerror(errno);
+  if (S_ISDIR(st.st_mode)) return std::strerror(EISDIR);
+  if (!S_ISREG(st.st_mode)) return "not a regular file";
+  if (access(path.c_str(), R_OK) != 0) return std::strerror(errno);
+  if (static_cast<unsigned long long>(st.st_size) > storage::kMaxEquationFileBytes) return "larger than 64 KiB";
+  return "it could not be read";
+}
+
 // An equation as the solver gets it: without blanks, at most kKeptBytes long.
 class Equation {
  public:
@@ -268,13 +291,15 @@ class Solver {
     m_Engine.SetRecording(options.explain);
   }
 
-  // Installs the texts of a language of the language list in `programFolder`.
-  void SelectLanguage(const std::string& programFolder, const std::string& name) {
+  // Installs the texts of a language of the language list in `programFolder`;
+  // false when the list has no language of that name (the built-in texts stay).
+  bool SelectLanguage(const std::string& programFolder, const std::string& name) {
     storage::CEngineTexts texts([this](int slot, const std::string& text) { m_Engine.SetMessage(slot, text.c_str()); });
     for (const frontend::CheckTextEntry& e : frontend::kCheckTexts) texts.WantText(e.key, e.defaultText);
     for (const engine::ReasonTextEntry& e : engine::kReasonTexts) texts.WantText(e.key, e.defaultText);
     storage::LanguageState state;
     storage::SelectLanguage(texts, programFolder, name, state);
+    const bool found = state.m_acLanguageName == name;
     m_SolutionFormat = texts.SolutionFormat();
     for (int i = 0; i < frontend::kCheckTextCount; ++i) {
       m_CheckTexts[static_cast<std::size_t>(i)] = texts.Text(frontend::kCheckTexts[i].key);
@@ -284,6 +309,7 @@ class Solver {
       m_ReasonTexts[static_cast<std::size_t>(i)] = texts.Text(engine::kReasonTexts[i].key);
       m_Words.text[i] = m_ReasonTexts[static_cast<std::size_t>(i)].c_str();
     }
+    return found;
   }
 
   // Solves one equation and prints its result; false when Solve reported an error.
@@ -292,7 +318,7 @@ class Solver {
     const char* text = equation.Text().c_str();
     b.output[0] = 0;
     const int code = m_Engine.Solve(text, b.output, sizeof b.output);
-    frontend::CheckSolved(m_Engine, text, b);
+    frontend::CheckSolved(m_Engine, text, b, code);
     const engine::CheckVerdict verdict = b.check.verdict;
 
     engine::Complex x{0.0, 0.0};
@@ -491,6 +517,10 @@ int main(int argc, char** argv) {
       "Solves equations in x step by step and prints the way to the value of x.",
       "calvora-cli"};
   app.footer(kFooter);
+  // Usage errors name the program first, as other command-line tools do.
+  app.failure_message([](const CLI::App* /*app*/, const CLI::Error& e) {
+    return std::string("calvora-cli: ") + e.what() + "\nRun 'calvora-cli --help' for more information.\n";
+  });
   auto* raw = app.add_flag("--raw", options.raw, "Print the engine's output unformatted");
   auto* json = app.add_flag("--json", options.json, "Print one JSON object per equation");
   raw->excludes(json);
@@ -519,7 +549,16 @@ int main(int argc, char** argv) {
 
   // The engine's buffers are large; one solver on the heap serves every equation.
   const auto solver = std::make_unique<Solver>(options, out);
-  if (!options.language.empty()) solver->SelectLanguage(storage::ProgramFolder(argv[0]), options.language);
+  const std::string programFolder = storage::ProgramFolder(argv[0]);
+  if (!options.language.empty()) {
+    if (!solver->SelectLanguage(programFolder, options.language))
+      std::fprintf(stderr, "calvora-cli: no language '%s' in the language list; the built-in English texts are used\n",
+                   options.language.c_str());
+  } else if (const std::string language = storage::LanguageForLocale(programFolder, MessageLocale());
+             !language.empty()) {
+    // As the window's first start does: the language that serves the locale.
+    solver->SelectLanguage(programFolder, language);
+  }
   int status = kAllSolved;
   // Solves one equation; false once standard output has failed, so nothing more is solved.
   auto solve = [&](const Equation& equation) {
@@ -533,7 +572,7 @@ int main(int argc, char** argv) {
     std::string text;
     if (!storage::ReadEquationFile(path, &text)) {
       out.Flush();
-      std::fprintf(stderr, "calvora-cli: File '%s' cannot be opened.\n", path.c_str());
+      std::fprintf(stderr, "calvora-cli: File '%s' cannot be opened: %s.\n", path.c_str(), FileProblem(path).c_str());
       status = kSomeFailed;
       continue;
     }

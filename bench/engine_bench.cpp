@@ -125,9 +125,10 @@ void BM_CorpusChecked(benchmark::State& state) {
     for (const std::string& e : corpus) {
       const auto start = std::chrono::steady_clock::now();
       buffers->output[0] = 0;
-      benchmark::DoNotOptimize(engine->Solve(e.c_str(), buffers->output, sizeof buffers->output));
+      const int code = engine->Solve(e.c_str(), buffers->output, sizeof buffers->output);
+      benchmark::DoNotOptimize(code);
       const auto solved = std::chrono::steady_clock::now();
-      frontend::CheckSolved(*engine, e.c_str(), *buffers);
+      frontend::CheckSolved(*engine, e.c_str(), *buffers, code);
       const auto checked = std::chrono::steady_clock::now();
       const double s = std::chrono::duration<double>(solved - start).count();
       const double c = std::chrono::duration<double>(checked - solved).count();

@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <complex>
+#include <cstring>
 #include <limits>
 
 #include "engine/number_syntax.h"
@@ -235,16 +236,22 @@ bool IsWhole(C b, long long& n) {
 
 }  // namespace
 
-bool CompileEquation(WorkingState& st, const char* equation, EquationProgram& program) {
+bool CompileEquation(WorkingState& st, const char* equation, EquationProgram& program, bool checked) {
   program.valid = false;
   program.symbolic = false;
   program.hasX = false;
   program.count = 0;
   if (equation == nullptr) return false;
-  // The syntax check's messages go nowhere.
-  st.out = OutputText{};
-  st.messages = nullptr;
-  if (CheckSyntax(st, equation) != 0) return false;
+  if (checked) {
+    // The reading recurses once per bracket and sign: it takes no longer text
+    // than the syntax check would have passed.
+    if (std::strlen(equation) > static_cast<std::size_t>(kMaxPieces)) return false;
+  } else {
+    // The syntax check's messages go nowhere.
+    st.out = OutputText{};
+    st.messages = nullptr;
+    if (CheckSyntax(st, equation) != 0) return false;
+  }
   program.valid = Compiler(equation, program).Run();
   return program.valid;
 }
@@ -408,6 +415,7 @@ void Put(Slot& s, const Dual& d) {
 
 struct Sides {
   Undefined undefined = Undefined::kNone;
+  bool underflow = false;
   Dual left{}, right{};
 };
 
@@ -500,8 +508,11 @@ Sides Run(const EquationProgram& p, C x, int seed, FunctionNode* node) {
       // relative precision left once it falls below the normal doubles: it
       // is known only to lie below the smallest of them.
       const bool zeroOperand = a.v == 0.0 || (op.code != kOpDiv && b.v == 0.0);
-      if (op.code >= kOpMul && !zeroOperand && Size(r.v) < kSmallest) r.e = std::fmax(r.e, kSmallest);
-      if (op.code <= kOpSub && r.v != 0.0 && Size(r.v) < kSmallest) r.e = std::fmax(r.e, kSmallest);
+      if ((op.code >= kOpMul && !zeroOperand && Size(r.v) < kSmallest) ||
+          (op.code <= kOpSub && r.v != 0.0 && Size(r.v) < kSmallest)) {
+        r.e = std::fmax(r.e, kSmallest);
+        result.underflow = true;
+      }
       Put(stack[top - 1], r);
       continue;
     }
@@ -543,7 +554,10 @@ Sides Run(const EquationProgram& p, C x, int seed, FunctionNode* node) {
                                                          : 0.0));
     // exp(-1000) is 0 in doubles and e^-1000 in truth: a value that has
     // fallen below the normal doubles is known only to lie below them.
-    if (Size(value) < kSmallest && (value != 0.0 || IsExponential(op.code))) error = std::fmax(error, kSmallest);
+    if (Size(value) < kSmallest && (value != 0.0 || IsExponential(op.code))) {
+      error = std::fmax(error, kSmallest);
+      result.underflow = true;
+    }
     C d = slope * a.d;
     if (a.d == 0.0) d = 0.0;
     if (k == seed && node != nullptr) {
@@ -565,6 +579,7 @@ EquationValue EvaluateEquation(const EquationProgram& program, Complex x) {
   if (!program.valid || program.symbolic) return out;
   const Sides e = Run(program, C{x.re, x.im}, -1, nullptr);
   out.undefined = e.undefined;
+  out.underflow = e.underflow;
   if (e.undefined != Undefined::kNone) return out;
   const C difference = e.left.v - e.right.v;
   const C slope = e.left.d - e.right.d;

@@ -42,8 +42,10 @@ struct EquationProgram {
 
 // Compiles `equation` (blanks removed). Uses st for the syntax check, which it
 // overwrites; appends nothing anywhere. False, with `valid` unset, for a text
-// the syntax check refuses.
-bool CompileEquation(WorkingState& st, const char* equation, EquationProgram& program);
+// the syntax check refuses. With `checked`, the text has passed the syntax
+// check already (a solve of it returned no error from 2 to 23), which is not
+// run again.
+bool CompileEquation(WorkingState& st, const char* equation, EquationProgram& program, bool checked = false);
 
 // Both sides at one value of x.
 struct EquationValue {
@@ -59,6 +61,9 @@ struct EquationValue {
   // The part of `noise` that comes from x being a double: the slope times half
   // the distance to the next double (infinite slopes count none).
   double xNoise = 0.0;
+  // Some value fell below the normal doubles on the way: an exact 0 may then
+  // stand for a number too small for a double (1e-18^378).
+  bool underflow = false;
 };
 
 // Evaluates a valid, non-symbolic program at x. Each function takes the

@@ -234,12 +234,14 @@ bool IsRoot(const EquationProgram& program, const EquationValue& v, Complex x) {
   // and no root lies there. The slope tells it at once for a simple root;
   // else four points at that distance around x are looked at, which also
   // serves a root at a square root's branch point, whose slope is infinite.
-  // At x = 0 no distance is relative to x: only an exact 0 holds there.
+  // At x = 0 no distance is relative to x: only an exact 0 holds there, and
+  // not one that a value too small for a double made (x=1e-18^378).
   const double size = std::fabs(x.re) + std::fabs(x.im);
-  if (size == 0.0) return miss == 0.0;
+  if (size == 0.0) return miss == 0.0 && !v.underflow;
   const double slope = std::fabs(v.slope.re) + std::fabs(v.slope.im);
   if (std::isfinite(slope) && bound <= 0.5 * kEnginePrecision * slope * size) return true;
   const double r = kEnginePrecision * size;
+  if (!(r > 0.0)) return false;  // x so small that no distance is relative to it
   const Complex around[4] = {{x.re + r, x.im}, {x.re - r, x.im}, {x.re, x.im + r}, {x.re, x.im - r}};
   bool determined = true;
   for (const Complex& z : around) {
@@ -256,7 +258,8 @@ bool IsRoot(const EquationProgram& program, const EquationValue& v, Complex x) {
   // miss rises above the noise all along it. Sides that only run side by
   // side (hcs(ahs(x)) and x differ by 1/(2x) for large x) wind around 0
   // nowhere, even where the rounded sides happen to agree exactly.
-  for (double radius = 2.0 * r; radius <= 1e4 * r; radius *= 4.0) {
+  double radius = 2.0 * r;
+  for (int k = 0; k < 7; ++k, radius *= 4.0) {
     const int winding = Winding(program, x, radius, bound);
     if (winding > 0) return true;
     if (winding == 0) break;

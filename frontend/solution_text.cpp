@@ -98,16 +98,21 @@ int SolveField(CEquationEngine& engine, const char* field, SolutionBuffers& buff
   buffers.output[0] = 0;
   RemoveBlanks(buffers.equation);
   const int code = engine.Solve(buffers.equation, buffers.output, sizeof buffers.output);
-  CheckSolved(engine, buffers.equation, buffers);
+  CheckSolved(engine, buffers.equation, buffers, code);
   return code;
 }
 
-void CheckSolved(const CEquationEngine& engine, const char* equation, SolutionBuffers& buffers) {
+void CheckSolved(const CEquationEngine& engine, const char* equation, SolutionBuffers& buffers, int code) {
   buffers.check = SolutionCheck{};
   buffers.value = {0.0, 0.0};
   buffers.numerical = false;
   buffers.numericalRoot = {0.0, 0.0};
-  if (equation == nullptr || !CompileEquation(buffers.checkState, equation, buffers.program)) return;
+  buffers.program.valid = false;
+  // An input error leaves no equation to check; any other result means the
+  // text has passed the syntax check.
+  if (equation == nullptr || (code >= kFirstInputError && code <= kLastInputError) ||
+      !CompileEquation(buffers.checkState, equation, buffers.program, true))
+    return;
   const bool haveValue = engine.FinalValue(buffers.value);
   if (haveValue) buffers.check = JudgeValue(buffers.program, buffers.value);
   if (buffers.check.verdict == CheckVerdict::kHolds || buffers.program.symbolic) return;

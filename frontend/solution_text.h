@@ -151,8 +151,13 @@ int SolveField(CEquationEngine& engine, const char* field, SolutionBuffers& buff
 // does not hold (or there is none) and the equation has no letter but x, the
 // equation is searched numerically from that value, the other values of x in
 // the engine's lines and a few fixed points, into `buffers.numerical`.
-// SolveField calls it with its own equation.
-void CheckSolved(const CEquationEngine& engine, const char* equation, SolutionBuffers& buffers);
+// `code` is what the solve returned; after an input error (2 to 23) there is
+// nothing to check. SolveField calls it with its own equation.
+void CheckSolved(const CEquationEngine& engine, const char* equation, SolutionBuffers& buffers, int code);
+
+// The input errors of the syntax check.
+inline constexpr int kFirstInputError = 2;
+inline constexpr int kLastInputError = 23;
 
 // Writes a complex value as the printer writes a number standing alone
 // ("2", "-0.5", "1-2*sqr(-1)"). Cut to the capacity; returns the length.

@@ -4,6 +4,8 @@
 # example of the README and the manual page.
 # Usage: cli_test.sh PATH_TO_CALVORA_CLI SOURCE_ROOT VERSION
 set -u
+# The messages follow the locale unless told otherwise: the checks below expect English.
+export LC_ALL=C.UTF-8
 cli=$(realpath "$1") source_root=$2 version=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -151,6 +153,10 @@ row "a 2 GB file is not read"            1 ""                 ""                
 row "unknown option"                     2 ""                 ""                 "." -- --bogus
 row "raw and json together"              2 ""                 ""                 "." -- --raw --json 'x=2'
 row "version from the build"             0 "$work/version"    ""                 "" -- --version
+row "usage errors name the program"      2 ""                 ""                 "^calvora-cli: .*--bogus" -- --bogus
+row "a missing file says why"            1 ""                 ""                 "none[.]vql' cannot be opened: No such file or directory" -- -f "$work/none.vql"
+row "a folder says why"                  1 ""                 ""                 "cannot be opened: Is a directory" -- -f "$work/folder"
+row "an unknown language is named"       1 ""                 ""                 "^calvora-cli: no language 'Klingon'" -- --language Klingon 'x='
 row "check line under a non-solution"    0 "$work/check"      ""                 "" -- 'x=cos(x)'
 row "check line in German"               1 "$work/check_de"   ""                 "" -- --language Deutsch 'sqr(x)=-2'
 row "raw output has no check line"       0 "$work/check_raw"  ""                 "" -- --raw 'x=cos(x)'
@@ -217,13 +223,19 @@ fi
 eval "exec ${SOLVER[1]}>&-"
 wait "$SOLVER_PID"
 
+# Without --language the messages take the language of LC_ALL, LC_MESSAGES or LANG, in
+# that order, as the window's first start does; the locale need not be installed.
+[ "$(env -u LC_ALL -u LC_MESSAGES LANG=de_DE.UTF-8 "$cli" --raw 'x=')" = "$(printf 'FEHLER 9: ZEICHEN 2: Nach dem Operator '"'='"' fehlen Zeichen.\r')" ] ||
+  fail "LANG=de_DE.UTF-8 gives no German message"
+[ "$(LC_ALL=C LANG=de_DE.UTF-8 "$cli" --raw 'x=' | head -c 5)" = "ERROR" ] || fail "LC_ALL=C does not win over LANG"
+
 # Output does not depend on the locale: the same bytes under a decimal-comma locale.
 if locale -a 2>/dev/null | grep -qix 'de_DE.utf-\?8'; then
   for args in "x=1/4" "--json x=sin(x)+1 x^3=2" "--verify x=2.5*x-1.5" "--raw --verify x=1/3"; do
     # shellcheck disable=SC2086 # the words of each case are separate arguments
-    LC_ALL=C "$cli" $args >"$work/c" 2>&1
+    LC_ALL=C "$cli" --language English $args >"$work/c" 2>&1
     # shellcheck disable=SC2086
-    LC_ALL=de_DE.UTF-8 "$cli" $args >"$work/de" 2>&1
+    LC_ALL=de_DE.UTF-8 "$cli" --language English $args >"$work/de" 2>&1
     cmp -s "$work/c" "$work/de" || { fail "decimal-comma locale changes '$args'"; diff "$work/c" "$work/de" | head; }
   done
   grep -q '0.25' <(LC_ALL=de_DE.UTF-8 "$cli" 'x=1/4') || fail "x=1/4 under de_DE.UTF-8"

@@ -198,6 +198,9 @@ TEST(SearchSolution, FindsARootOfTheEquationOrNone) {
       {"x^2+1e8*x-1=0", true, {9.999999999999999e-9, 0}},
       {"sqr(x)+x-2=0", true, {1, 0}},
       {"1/htn(x)=0", true, {0, 1.57079632679489661923}},
+      // Newton's steps towards 0 pass through values too small for any
+      // distance relative to them; the search still ends, on 0.
+      {"sqr(x+x+x)=-x", true, {0, 0}},
       {"sqr(x)=-2", false, {}},
       {"x^0.5+0+1e3^2=10", false, {}},
       {"asn(x)=-0.4", false, {}},

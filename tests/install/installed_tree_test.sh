@@ -148,19 +148,38 @@ done
 # The installed completion, loaded into bash as bash-completion would load it, offers the
 # options, the installed language list's names after --language and .vql files after -f.
 mkdir -p "$work/complete/sub" && touch "$work/complete/a.vql" "$work/complete/B.VQL" "$work/complete/c.txt"
-completions() {
-  (cd "$work/complete" && PATH="$prefix/bin:$PATH" bash -c '
+# A program of its own beside a language list whose names hold a blank.
+mkdir -p "$work/fake" && cp "$prefix/bin/calvora-cli" "$work/fake/calvora-cli"
+printf 'LanguageName="Plain English"\r\nLanguageFile="English.ini"\r\nLanguageName="Deutsch"\r\nLanguageFile="Deutsch.ini"\r\n' \
+  >"$work/fake/Languages.ini"
+# Runs the completion function on the command line given as words, with bash-completion's
+# own helpers loaded, as bash does when Tab is pressed at the end of the line.
+completions_in() {
+  local bin=$1
+  shift
+  (cd "$work/complete" && PATH="$bin:$PATH" bash -c '
+    source /usr/share/bash-completion/bash_completion
     source "$1"; shift
-    COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1))
+    COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); COMP_LINE="$*"; COMP_LINE=${COMP_LINE// = /=}; COMP_POINT=${#COMP_LINE}
     _calvora_cli; [ ${#COMPREPLY[@]} -eq 0 ] || printf "%s\n" "${COMPREPLY[@]}" | sort | tr "\n" " "' _ \
     "$prefix/share/bash-completion/completions/calvora-cli" calvora-cli "$@")
 }
-[ "$(completions --la)" = "--language " ] || fail "completion of --la: '$(completions --la)'"
-[ "$(completions --ver)" = "--verify --version " ] || fail "completion of --ver: '$(completions --ver)'"
-[ "$(completions --ex)" = "--explain " ] || fail "completion of --ex: '$(completions --ex)'"
-[ "$(completions --language "")" = "Deutsch English " ] || fail "languages completed: '$(completions --language "")'"
-[ "$(completions --raw -f "")" = "B.VQL a.vql sub " ] || fail "files after -f: '$(completions --raw -f "")'"
-[ -z "$(completions -- --ra)" ] || fail "completion after --: '$(completions -- --ra)'"
+completions() { completions_in "$prefix/bin" "$@"; }
+if [ -f /usr/share/bash-completion/bash_completion ]; then
+  [ "$(completions --la)" = "--language= " ] || fail "completion of --la: '$(completions --la)'"
+  [ "$(completions --ver)" = "--verify --version " ] || fail "completion of --ver: '$(completions --ver)'"
+  [ "$(completions --ex)" = "--explain " ] || fail "completion of --ex: '$(completions --ex)'"
+  [ "$(completions --language "")" = "Deutsch English " ] || fail "languages completed: '$(completions --language "")'"
+  # bash hands --language=De over as three words, the = on its own.
+  [ "$(completions --language = De)" = "Deutsch " ] || fail "--language=De completed: '$(completions --language = De)'"
+  [ "$(completions --raw -f "")" = "B.VQL a.vql sub " ] || fail "files after -f: '$(completions --raw -f "")'"
+  [ "$(completions --file = "")" = "B.VQL a.vql sub " ] || fail "files after --file=: '$(completions --file = "")'"
+  [ -z "$(completions -- --ra)" ] || fail "completion after --: '$(completions -- --ra)'"
+  [ "$(completions_in "$work/fake" --language Pl)" = 'Plain\ English ' ] ||
+    fail "a name with a blank: '$(completions_in "$work/fake" --language Pl)'"
+else
+  echo "SKIP bash completion: bash-completion is not installed"
+fi
 
 # --- one version everywhere -------------------------------------------------------------
 # The programs, the change list, the manual pages and the Debian changelog all name the

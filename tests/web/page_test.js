@@ -35,7 +35,7 @@ function equal(actual, expected, what) {
 
 // What calvora-cli prints for one equation, decoded as the page shows it.
 function cliBlock(equation, language) {
-  const args = language ? ['--language', language, '--', equation] : ['--', equation];
+  const args = ['--language', language || 'English', '--', equation];
   const r = spawnSync(cli, args, { encoding: 'buffer' });
   if (r.error) throw r.error;
   if (r.status !== 0 && r.status !== 1) throw new Error(`calvora-cli ${args.join(' ')}: status ${r.status}`);
