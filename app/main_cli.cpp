@@ -123,10 +123,15 @@ class Output {
   void Put(const char* text, std::size_t n) { m_Text.append(text, n); }
   void Put(const std::string& text) { m_Text += text; }
 
-  // Appends engine text with each CR LF as a plain line feed.
+  // Appends engine text with each CR LF as a plain line feed, a line at a time.
   void PutLines(const char* text) {
-    for (const char* p = text; *p != 0; ++p)
-      if (!(p[0] == '\r' && p[1] == '\n')) m_Text += *p;
+    const char* p = text;
+    while (const char* cr = std::strstr(p, "\r\n")) {
+      m_Text.append(p, static_cast<std::size_t>(cr - p));
+      m_Text += '\n';
+      p = cr + 2;
+    }
+    m_Text.append(p);
   }
 
   // After each equation: written at once to a terminal, else when much has gathered.
@@ -570,7 +575,8 @@ int main(int argc, char** argv) {
     if (!solve(Equation::Of(text))) return finish(status);
   for (const std::string& path : options.files) {
     std::string text;
-    if (!storage::ReadEquationFile(path, &text)) {
+    // A zero byte is a control byte like any other, removed as on standard input.
+    if (!storage::ReadEquationFileBytes(path, &text)) {
       out.Flush();
       std::fprintf(stderr, "calvora-cli: File '%s' cannot be opened: %s.\n", path.c_str(), FileProblem(path).c_str());
       status = kSomeFailed;

@@ -38,15 +38,23 @@ record() {  # record REV DIR
   local rev=$1 dir=$2
   mkdir -p "$dir"
   build_dump "$rev" "$dir/engine_dump"
-  local d=$dir/engine_dump
-  "$d" lines "$root/bench/data/equations.txt" >"$dir/corpus.out" &
-  "$d" traces "$root/tests/data/golden/engine-traces.txt" >"$dir/engine-traces.out" &
-  "$d" traces "$root/tests/data/golden/rule-traces.txt" >"$dir/rule-traces.out" &
+  local d=$dir/engine_dump pids=() pid failed=0
+  "$d" lines "$root/bench/data/equations.txt" >"$dir/corpus.out" & pids+=($!)
+  "$d" traces "$root/tests/data/golden/engine-traces.txt" >"$dir/engine-traces.out" & pids+=($!)
+  "$d" traces "$root/tests/data/golden/rule-traces.txt" >"$dir/rule-traces.out" & pids+=($!)
   local part
   for ((part = 0; part < parts; ++part)); do
-    "$d" random "$random_count" "$seed" "$part" "$parts" >"$dir/random-$part.out" &
+    "$d" random "$random_count" "$seed" "$part" "$parts" >"$dir/random-$part.out" & pids+=($!)
   done
-  wait
+  # Each dump's own status: a bare wait would report success whatever they did.
+  for pid in "${pids[@]}"; do
+    wait "$pid" || failed=1
+  done
+  if [[ $failed -ne 0 ]]; then
+    echo "a dump of $rev failed; its recording is not kept" >&2
+    rm -rf "$dir"
+    exit 1
+  fi
   rm -f "$d"
   (cd "$dir" && sha256sum ./*.out >sums)
 }

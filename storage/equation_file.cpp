@@ -8,7 +8,7 @@
 
 namespace storage {
 
-bool ReadEquationFile(const std::string& path, std::string* text) {
+bool ReadEquationFileBytes(const std::string& path, std::string* text) {
   // A folder, a pipe or a device is no equation file; a pipe would also block the read.
   std::error_code ec;
   if (path.empty() || !std::filesystem::is_regular_file(path, ec)) return false;
@@ -22,6 +22,13 @@ bool ReadEquationFile(const std::string& path, std::string* text) {
   const auto got = static_cast<std::size_t>(in.gcount());
   if (got > kMaxEquationFileBytes) return false;
   bytes.resize(got);
+  *text = std::move(bytes);
+  return true;
+}
+
+bool ReadEquationFile(const std::string& path, std::string* text) {
+  std::string bytes;
+  if (!ReadEquationFileBytes(path, &bytes)) return false;
   const std::size_t zero = bytes.find('\0');
   if (zero != std::string::npos) bytes.resize(zero);
   *text = std::move(bytes);

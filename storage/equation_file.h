@@ -17,4 +17,8 @@ inline constexpr std::size_t kMaxEquationFileBytes = 64 * 1024;
 // kMaxEquationFileBytes. The text ends at the first zero byte, as a terminated string would.
 bool ReadEquationFile(const std::string& path, std::string* text);
 
+// The same, with every byte of the file, zero bytes among them: for a reader that
+// removes control bytes itself, as the command line does with standard input.
+bool ReadEquationFileBytes(const std::string& path, std::string* text);
+
 }  // namespace storage

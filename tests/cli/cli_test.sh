@@ -108,6 +108,7 @@ printf 'calvora-cli %s\n' "$version" >"$work/version"
 # Equation files hold the text alone; -f takes one file and may be repeated.
 printf '2 * x = 4' >"$work/a.vql"
 printf 'x=2' >"$work/b.vql"
+printf 'x=2\0+3' >"$work/zero.vql_bytes"
 printf '2*x=4\r\nx=4/2\r\nx=2\r\nx=2\r\n' >"$work/files"
 printf 'x=2\r\n2*x=4\r\nx=4/2\r\nx=2\r\n' >"$work/mixed"
 printf 'x=2\r\n' >"$work/b_only"
@@ -144,6 +145,7 @@ row "standard input lines"               0 "$work/stdin_raw"  "$work/stdin_lines
 row "zero byte on standard input"        0 "$work/zero_want"  "$work/stdin_zero" "" -- --raw
 row "a line of megabytes"                1 "$work/long_want"  "$work/stdin_long" "" -- --raw
 row "equation files"                     0 "$work/files"      ""                 "" -- --raw -f "$work/a.vql" -f "$work/b.vql"
+row "a zero byte in a file, removed"     0 "$work/zero_want"  ""                 "" -- --raw -f "$work/zero.vql_bytes" -f "$work/b.vql"
 row "file then equation"                 0 "$work/mixed"      ""                 "" -- --raw -f "$work/a.vql" 'x=2'
 row "missing file, the rest solved"      1 "$work/b_only"     ""                 "File '.*none\.vql' cannot be opened" -- --raw -f "$work/none.vql" -f "$work/b.vql"
 row "a folder is no equation file"       1 ""                 ""                 "cannot be opened" -- -f "$work/folder"
