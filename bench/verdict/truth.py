@@ -15,14 +15,27 @@ about the final value "x" and about every entry of "solutions":
              exact 0, 0 to a power with non-positive real part, a pole of
              atn or aht)
 
-where f = left - right. A root is confirmed by mpmath's findroot started at x
-(secant, then muller, then anderson over a bracket with a sign change on the
-real line, then the modified Newton method for multiple roots), and accepted
-when the point it reaches is within the distance above and f there is zero to
-30 digits of the size of the terms, or the Newton step from it is below
-1e-20 of its size while f has fallen to 12 digits of the terms (a multiple
-root, where findroot converges only slowly). Nothing is taken from the
-engine: the equation text is read anew, by the rules below.
+where f = left - right. Nothing is taken from the engine: the equation
+text is read anew, by the rules below.
+
+Finding and confirming a root near x: mpmath's findroot from x by the
+secant method (second point 1e-10 * x above, then below), Muller's method,
+the Anderson-Bjorck method where the real f changes sign within the
+distance, a damped Newton method of this file (the step halved until |f|
+falls; it reaches a root that lies on a branch cut) and the modified Newton
+method (multiple roots). A point reached within the distance is a root when
+  - f there is zero to 30 digits of the largest term, or
+  - the Newton step from it is below 1e-20 of its size and the one-sided
+    differences on both sides agree to 1e-6 (a simple root that 50 digits
+    cannot write apart from x, as x+100=4.66^x at -100 + 1e-67), or
+  - that step is that small and f has fallen to 1e-20 of both the terms
+    where the iteration began and the largest number in the equation (a
+    multiple root, where findroot only creeps on).
+It is checked with every argument of Log and sqr whose imaginary part is
+below 1e-35 of its real part taken as on the cut (the positive real axis,
+where both take the upper side's values): an iteration that tends to the
+cut from below, where f tends to 0 without being 0 on the cut (sqr(x)=-1
+near x = 1), finds no root that way.
 
 The summary:
   1. check (holds / fails / undefined) against truth (root / not a root /
@@ -37,19 +50,38 @@ The summary:
      that fails or is undefined): whether a numerical solution was given,
      and when not, whether findroot from the start points x, 0, 1, -1, 2,
      -2, 0.5, 10, -10, 100, i, -i, 1+i, 1-i, -1+i, -1-i reaches a true root
-     ("missed", listed). The search runs findroot at 15 digits from each
-     start point in turn and confirms what it reaches at 50 digits.
+     ("missed", listed). From each start point findroot's secant method
+     runs 30 steps at 15 digits; a point where f has come within 1e-3 of
+     its terms is polished (secant, damped Newton, modified Newton) and
+     confirmed at 50 digits as above. Only if no start point gives a root
+     that way are the other points reached polished too (secant and
+     modified Newton). A missed case is listed with the root found.
+
+Limits: the search is a search. "not-found" means no start point led to a
+root, not that there is none; a root behind an astronomically steep rise
+(asn(363^4+x)^x=619.587 near x = -363^4, f about exp(1.9e11)) is out of the
+methods' reach, so such an x counts as not a root. Values whose evaluation
+needs arguments above 2^4096 for exp or the trigonometric and hyperbolic
+functions are "out of range". Each equation has a time cap (SIGALRM; what
+is left when it rings counts as "timed out"), which under load can ring for
+an equation that finishes in time on an idle machine.
 
 Usage:
   calvora-cli --json < equations.txt | bench/verdict/truth.py
   ... | truth.py --json-summary          the summary as one JSON object
   ... | truth.py --list accepted-nonroot one equation a line, with x
-  options: --time-cap SECONDS (per equation, default 3), --jobs N
+  options: --time-cap SECONDS (per equation, default 3; 0 for none),
+           --jobs N (processes; default one per processor, used from 64
+           objects on)
 Classes for --list: the nine cells as CHECK-TRUTH (holds-root, holds-nonroot,
 holds-undefined, fails-root, ..., undefined-undefined); accepted-nonroot and
 accepted-undefined (holds-...); refused-root (fails-root and
-undefined-root); unchecked; symbolic; unreadable; out-of-range; timed-out;
-numerical-root; bad-numerical; given-numerical; missed; not-found.
+undefined-root); unchecked (x with no check); symbolic; unreadable; error
+(the judge itself failed: counted and reported, never hidden); out-of-range;
+timed-out; numerical-root; bad-numerical; given-numerical; missed;
+not-found. The JSON summary lists the fault classes (accepted-nonroot,
+accepted-undefined, refused-root, bad-numerical, missed, timed-out, error)
+under "lists", each entry {"equation", "x"}.
 Exit status: 0, or 2 for input that is not such JSON lines (or a bad option).
 
 The language, as the solver reads it:
@@ -725,11 +757,10 @@ def search(eq, x):
     From each start point: findroot's secant method at 15 digits (its second
     point a quarter further, 30 steps). A point where f has come near zero
     is polished at 50 digits and confirmed. Only when no start point gives a
-    root that way is every point reached polished, near zero or not: the
-    polish (the secant method anew with 200 steps, then the modified Newton
-    method) goes on past the flat stretches and multiple roots where the
-    first run stalled. The two rounds find the same roots as polishing every
-    point at once would, at a fraction of the cost."""
+    root that way are the other points reached polished as well: the secant
+    method anew with 200 steps, then the modified Newton method, go on past
+    the flat stretches and multiple roots where the first run stalled. Most
+    equations with a root end in the first round, which is cheap."""
     starts = ([x] if x is not None else []) + [mp.mpmathify(s) for s in START_POINTS]
     stalled = []
     for s in starts:
