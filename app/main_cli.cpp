@@ -2,29 +2,20 @@
 // calvora-cli: solves equations from the command line, equation files or standard input.
 #include <CLI/CLI.hpp>
 #include <fcntl.h>
-#include <nlohmann/json.hpp>
 #include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "calvora_version.h"
-#include "engine/engine.h"
-#include "engine/explain.h"
-#include "engine/rules.h"
-#include "frontend/solution_text.h"
-#include "engine/verify.h"
-#include "storage/engine_texts.h"
+#include "frontend/solution_writer.h"
 #include "storage/equation_file.h"
 #include "storage/locations.h"
 
@@ -122,17 +113,9 @@ class Output {
 
   void Put(const char* text, std::size_t n) { m_Text.append(text, n); }
   void Put(const std::string& text) { m_Text += text; }
+  // The text gathered so far, to append to.
+  std::string& Text() { return m_Text; }
 
-  // Appends engine text with each CR LF as a plain line feed, a line at a time.
-  void PutLines(const char* text) {
-    const char* p = text;
-    while (const char* cr = std::strstr(p, "\r\n")) {
-      m_Text.append(p, static_cast<std::size_t>(cr - p));
-      m_Text += '\n';
-      p = cr + 2;
-    }
-    m_Text.append(p);
-  }
 
   // After each equation: written at once to a terminal, else when much has gathered.
   void EquationDone() {
@@ -173,75 +156,6 @@ void KeepStandardDescriptors() {
       close(got);
     }
   }
-}
-
-std::vector<std::string> SplitLines(const char* output) {
-  std::vector<std::string> lines;
-  std::string line;
-  for (const char* p = output; *p; ++p) {
-    if (p[0] == '\r' && p[1] == '\n') {
-      lines.push_back(line);
-      line.clear();
-      ++p;
-    } else {
-      line += *p;
-    }
-  }
-  if (!line.empty()) lines.push_back(line);
-  return lines;
-}
-
-std::string ResidualText(const engine::Residual& r, bool haveValue) {
-  if (!haveValue) return "Residual: none (the last line is not x = one number)";
-  char buf[64];
-  switch (r.status) {
-    case engine::ResidualStatus::kEvaluated:
-      std::snprintf(buf, sizeof buf, "Residual: %.6g", std::hypot(r.value.re, r.value.im));
-      return buf;
-    case engine::ResidualStatus::kSymbolic:
-      return "Residual: none (a side does not evaluate to a number)";
-    case engine::ResidualStatus::kUndefined:
-      return std::string("Residual: none (the equation is not defined at this value: ") +
-             frontend::UndefinedText(r.undefined, frontend::CheckWords{}) + ")";
-    case engine::ResidualStatus::kNotChecked:
-      break;
-  }
-  return "Residual: none (not an equation)";
-}
-
-// The residual line of a numerical solution, which always has a value.
-std::string NumericalResidualText(const engine::Residual& r) {
-  char buf[80];
-  std::snprintf(buf, sizeof buf, "Residual of the numerical solution: %.6g", std::hypot(r.value.re, r.value.im));
-  return buf;
-}
-
-nlohmann::json ResidualValue(const engine::Residual& r) {
-  return r.status == engine::ResidualStatus::kEvaluated ? nlohmann::json(std::hypot(r.value.re, r.value.im))
-                                                        : nlohmann::json(nullptr);
-}
-
-const char* CheckName(engine::CheckVerdict verdict) {
-  switch (verdict) {
-    case engine::CheckVerdict::kHolds: return "holds";
-    case engine::CheckVerdict::kFails: return "fails";
-    case engine::CheckVerdict::kUndefined: return "undefined";
-    case engine::CheckVerdict::kNothingToCheck: break;
-  }
-  return nullptr;
-}
-
-const char* UndefinedName(engine::Undefined why) {
-  switch (why) {
-    case engine::Undefined::kDivisionByZero: return "division by zero";
-    case engine::Undefined::kLogOfZero: return "logarithm of zero";
-    case engine::Undefined::kAtnPole: return "pole of atn";
-    case engine::Undefined::kAhtPole: return "pole of aht";
-    case engine::Undefined::kZeroPower: return "zero to a non-positive power";
-    case engine::Undefined::kOverflow: return "overflow";
-    case engine::Undefined::kNone: break;
-  }
-  return "";
 }
 
 // The locale whose language the messages take without --language: LC_ALL,
@@ -288,187 +202,6 @@ class Equation {
 
  private:
   std::string m_Text;
-};
-
-class Solver {
- public:
-  Solver(const Options& options, Output& out) : m_Options(options), m_Out(out) {
-    m_Engine.SetRecording(options.explain);
-  }
-
-  // Installs the texts of a language of the language list in `programFolder`;
-  // false when the list has no language of that name (the built-in texts stay).
-  bool SelectLanguage(const std::string& programFolder, const std::string& name) {
-    storage::CEngineTexts texts([this](int slot, const std::string& text) { m_Engine.SetMessage(slot, text.c_str()); });
-    for (const frontend::CheckTextEntry& e : frontend::kCheckTexts) texts.WantText(e.key, e.defaultText);
-    for (const engine::ReasonTextEntry& e : engine::kReasonTexts) texts.WantText(e.key, e.defaultText);
-    storage::LanguageState state;
-    storage::SelectLanguage(texts, programFolder, name, state);
-    const bool found = state.m_acLanguageName == name;
-    m_SolutionFormat = texts.SolutionFormat();
-    for (int i = 0; i < frontend::kCheckTextCount; ++i) {
-      m_CheckTexts[static_cast<std::size_t>(i)] = texts.Text(frontend::kCheckTexts[i].key);
-      m_CheckWords.text[i] = m_CheckTexts[static_cast<std::size_t>(i)].c_str();
-    }
-    for (int i = 0; i < engine::kReasonTextCount; ++i) {
-      m_ReasonTexts[static_cast<std::size_t>(i)] = texts.Text(engine::kReasonTexts[i].key);
-      m_Words.text[i] = m_ReasonTexts[static_cast<std::size_t>(i)].c_str();
-    }
-    return found;
-  }
-
-  // Solves one equation and prints its result; false when Solve reported an error.
-  bool Run(const Equation& equation) {
-    frontend::SolutionBuffers& b = m_Buffers;
-    const char* text = equation.Text().c_str();
-    b.output[0] = 0;
-    const int code = m_Engine.Solve(text, b.output, sizeof b.output);
-    frontend::CheckSolved(m_Engine, text, b, code);
-    const engine::CheckVerdict verdict = b.check.verdict;
-
-    engine::Complex x{0.0, 0.0};
-    const bool haveValue = code == 0 && m_Engine.FinalValue(x);
-    engine::Residual residual;
-    if (m_Options.verify && haveValue) residual = engine::EvaluateResidual(m_Check, text, x);
-    engine::Residual numericalResidual;
-    if (m_Options.verify && b.numerical) numericalResidual = engine::EvaluateResidual(m_Check, text, b.numericalRoot);
-
-    if (m_Options.json) {
-      nlohmann::json obj;
-      obj["equation"] = equation.Text();
-      obj["code"] = code;
-      obj["lines"] = SplitLines(b.output);
-      obj["x"] = haveValue ? nlohmann::json{{"re", x.re}, {"im", x.im}} : nlohmann::json(nullptr);
-      obj["verified"] = verdict == engine::CheckVerdict::kNothingToCheck
-                            ? nlohmann::json(nullptr)
-                            : nlohmann::json(verdict == engine::CheckVerdict::kHolds);
-      const char* checked = CheckName(verdict);
-      obj["check"] = checked != nullptr ? nlohmann::json(checked) : nlohmann::json(nullptr);
-      if (verdict == engine::CheckVerdict::kUndefined) obj["undefined"] = UndefinedName(b.check.undefined);
-      nlohmann::json solutions = nlohmann::json::array();
-      if (verdict == engine::CheckVerdict::kHolds)
-        solutions.push_back({{"re", b.check.root.re}, {"im", b.check.root.im}, {"found", "steps"}});
-      if (b.numerical) {
-        solutions.push_back({{"re", b.numericalRoot.re}, {"im", b.numericalRoot.im}, {"found", "numerical"}});
-        if (m_Options.verify) solutions.back()["residual"] = ResidualValue(numericalResidual);
-      }
-      obj["solutions"] = solutions;
-      if (m_Options.verify) obj["residual"] = ResidualValue(residual);
-      if (m_Options.explain) obj["steps"] = Steps(b.output);
-      m_Out.Put(obj.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
-      m_Out.Put("\n", 1);
-    } else if (m_Options.raw) {
-      if (m_Options.explain) m_Out.Put(Explained(b.output));
-      else m_Out.Put(b.output, std::strlen(b.output));
-      if (m_Options.verify) {
-        m_Out.Put(ResidualText(residual, haveValue) + "\r\n");
-        if (b.numerical) m_Out.Put(NumericalResidualText(numericalResidual) + "\r\n");
-      }
-    } else {
-      frontend::FormatBlock(m_SolutionFormat.c_str(), text, b, m_CheckWords);
-      if (m_Options.explain) {
-        // The block again with the reasons among its lines: the spaced copy
-        // has the engine's lines one for one, so each reason follows its line.
-        const std::string lines = Explained(b.formatted);
-        std::string block(lines.size() + std::strlen(b.block) + 1024, '\0');
-        block.resize(frontend::FormatSolutionBlock(m_SolutionFormat.c_str(), text, lines.c_str(), block.data(),
-                                                 block.size()));
-        char check[4096];
-        frontend::FormatCheckLines(b, m_CheckWords, check, sizeof check);
-        block += check;
-        m_Out.PutLines(block.c_str());
-      } else {
-        m_Out.PutLines(b.block);
-      }
-      if (m_Options.verify) {
-        m_Out.Put(ResidualText(residual, haveValue) + "\n");
-        if (b.numerical) m_Out.Put(NumericalResidualText(numericalResidual) + "\n");
-      }
-    }
-    m_Out.EquationDone();
-    // A numerical solution answers the equation where the steps did not.
-    if (b.numerical) return true;
-    return code == 0 && verdict != engine::CheckVerdict::kFails && verdict != engine::CheckVerdict::kUndefined;
-  }
-
- private:
-  const Options& m_Options;
-  Output& m_Out;
-  engine::CEquationEngine m_Engine;
-  frontend::SolutionBuffers m_Buffers;
-  engine::WorkingState m_Check;
-  std::string m_SolutionFormat = frontend::kDefaultSolutionFormat;
-  std::array<std::string, frontend::kCheckTextCount> m_CheckTexts;
-  frontend::CheckWords m_CheckWords;  // the language's check texts, or the defaults
-  std::array<std::string, engine::kReasonTextCount> m_ReasonTexts;
-  engine::ReasonWords m_Words;  // the language's reason texts, or the defaults
-
-  // The reason of line `line` of the last solve in words; empty for the first line.
-  std::string ReasonText(int line) const {
-    char text[1024];
-    engine::FormatReason(m_Engine.Reason(line), m_Words, text, sizeof text);
-    return text;
-  }
-
-  // Lines ended by CR LF, each after the first followed by its reason; a last
-  // line without its line end (cut by the output limit) by none.
-  std::string Explained(const char* lines) const {
-    std::string out;
-    int line = 0;
-    for (const char* p = lines; *p != 0; ++line) {
-      const char* end = std::strstr(p, "\r\n");
-      const std::size_t n = end != nullptr ? static_cast<std::size_t>(end - p) + 2 : std::strlen(p);
-      out.append(p, n);
-      p += n;
-      // A line the output limit cut has no line end: its reason would read
-      // as part of it, so it gets none.
-      const std::string why = line > 0 && end != nullptr ? ReasonText(line) : std::string();
-      if (!why.empty()) out += "      (" + why + ")\r\n";
-    }
-    return out;
-  }
-
-  // The "steps" of --json: every line with its reason as fields.
-  nlohmann::json Steps(const char* output) const {
-    nlohmann::json steps = nlohmann::json::array();
-    const std::vector<std::string> lines = SplitLines(output);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-      const engine::StepReason& r = m_Engine.Reason(static_cast<int>(i));
-      nlohmann::json why(nullptr);
-      if (r.kind != engine::StepKind::kNone) {
-        char piece[4];
-        const nlohmann::json moved =
-            r.piece != 0 ? nlohmann::json(engine::PieceName(r.piece, piece)) : nlohmann::json(nullptr);
-        why = {{"kind", engine::KindName(r.kind)},
-               {"text", ReasonText(static_cast<int>(i))},
-               {"tidy", r.tidied},
-               {"order", r.ordered}};
-        switch (r.kind) {
-          case engine::StepKind::kRule: {
-            char form[512];
-            engine::FormatRule(engine::RuleText(r.table, r.number), form, sizeof form);
-            why["table"] = engine::TableName(r.table);
-            why["number"] = r.number;
-            why["rule"] = form;
-            why["unknown"] = moved;
-            break;
-          }
-          case engine::StepKind::kEvaluation:
-            why["operation"] = engine::EvaluationName(r.evaluation);
-            why["operator"] = moved;
-            break;
-          case engine::StepKind::kInversion:
-          case engine::StepKind::kFunction:
-          case engine::StepKind::kOperand: why["operator"] = moved; break;
-          case engine::StepKind::kNumeric: why["iteration"] = r.number; break;
-          case engine::StepKind::kError: why["error"] = r.number; break;
-          default: break;
-        }
-      }
-      steps.push_back({{"line", lines[i]}, {"why", why}});
-    }
-    return steps;
-  }
 };
 
 // Reads standard input line by line and hands each equation that is not blank to
@@ -552,8 +285,9 @@ int main(int argc, char** argv) {
     return finish(kAllSolved);
   }
 
-  // The engine's buffers are large; one solver on the heap serves every equation.
-  const auto solver = std::make_unique<Solver>(options, out);
+  // The engine's buffers are large; one writer on the heap serves every equation.
+  const frontend::WriterOptions forms{options.raw, options.json, options.verify, options.explain};
+  const auto solver = std::make_unique<frontend::CSolutionWriter>(forms);
   const std::string programFolder = storage::ProgramFolder(argv[0]);
   if (!options.language.empty()) {
     if (!solver->SelectLanguage(programFolder, options.language))
@@ -567,7 +301,8 @@ int main(int argc, char** argv) {
   int status = kAllSolved;
   // Solves one equation; false once standard output has failed, so nothing more is solved.
   auto solve = [&](const Equation& equation) {
-    if (!solver->Run(equation)) status = kSomeFailed;
+    if (!solver->Write(equation.Text(), out.Text())) status = kSomeFailed;
+    out.EquationDone();
     return !out.Failed();
   };
 
