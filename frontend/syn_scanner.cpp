@@ -119,6 +119,12 @@ void ScanText(const char* text, std::size_t n, const ScanRules& rules, ScanState
   state.lastByte = text[n - 1];
 }
 
+void FixKeywordCase(std::string& text, const std::vector<Token>& tokens, const ScanRules& rules, std::size_t offset) {
+  if (rules.caseSensitive) return;
+  for (const Token& t : tokens)
+    if (t.kind == TokenKind::Keyword) text.replace(offset + t.begin, t.length, rules.keywords, t.spelling, t.length);
+}
+
 ScanRules SolutionPaneRules() {
   ScanRules rules;
   rules.keywords = kSolutionKeywords;

@@ -50,6 +50,33 @@ inline constexpr char kSolutionCommentClose[] = "]";
 // The rules of the solution pane, folded.
 ScanRules SolutionPaneRules();
 
+// How the solution pane shows a kind of token, in the window and in the page.
+struct PaneStyle {
+  TokenKind kind;
+  unsigned char red, green, blue;
+  bool bold;
+};
+
+// Function names bold navy, numbers bold dark cyan; comments and the rest plain.
+inline constexpr PaneStyle kPaneStyles[] = {
+    {TokenKind::Comment, 0, 0, 0, false},
+    {TokenKind::String, 0, 0, 0, false},
+    {TokenKind::Number, 0, 100, 100, true},
+    {TokenKind::Keyword, 0, 0, 128, true},
+};
+
+constexpr PaneStyle PaneStyleOf(TokenKind kind) {
+  for (const PaneStyle& s : kPaneStyles)
+    if (s.kind == kind) return s;
+  return kPaneStyles[0];
+}
+
+// Puts each keyword among `tokens` (offsets counted from `offset` in text) in
+// the keyword list's spelling: a function name typed in other letter case is
+// shown as the list writes it. Nothing when the rules are case-sensitive.
+void FixKeywordCase(std::string& text, const std::vector<Token>& tokens, const ScanRules& rules,
+                    std::size_t offset = 0);
+
 // Offset of " word " (folded unless case-sensitive) in the folded keyword
 // list, or -1.
 long FindKeyword(const ScanRules& rules, const char* word, std::size_t length);

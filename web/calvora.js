@@ -293,6 +293,20 @@
     }
   }
 
+  // The pane's colours are the window's, from the module: one rule per kind of token,
+  // added to the page's own style sheet (the Content-Security-Policy allows no inline style).
+  function applyPaneStyles() {
+    const sheet = [...document.styleSheets].find((s) => s.href && s.href.endsWith('calvora.css'));
+    if (!sheet) return;
+    for (const line of cText(engine._calvora_pane_styles()).split('\n')) {
+      const [kind, red, green, blue, bold] = line.split(' ').map(Number);
+      const name = TOKEN_CLASS[kind];
+      if (line === '' || !name) continue;
+      sheet.insertRule(`.pane .${name} { color: rgb(${red}, ${green}, ${blue}); font-weight: ${bold ? 'bold' : 'normal'}; }`,
+        sheet.cssRules.length);
+    }
+  }
+
   // --- Start.
 
   function start(module) {
@@ -301,6 +315,7 @@
     fieldReadChars = engine._calvora_field_read_chars();
     fieldRoom = engine._calvora_field_room();
     buildKeypad();
+    applyPaneStyles();
     buildLanguages();
     // The stored choice; on a first visit the language of the browser's locale, when a
     // language file declares it; else the list's default.

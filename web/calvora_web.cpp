@@ -145,8 +145,8 @@ EMSCRIPTEN_KEEPALIVE int calvora_solve() {
   std::vector<frontend::Token> tokens;
   frontend::ScanText(p.piece.data(), p.piece.size(), p.rules, p.scan, tokens);
   p.tokens.clear();
+  frontend::FixKeywordCase(p.piece, tokens, p.rules);
   for (const frontend::Token& t : tokens) {
-    if (t.kind == frontend::TokenKind::Keyword) p.piece.replace(t.begin, t.length, p.rules.keywords, t.spelling, t.length);
     p.tokens.push_back({static_cast<int>(t.kind), static_cast<int>(t.begin), static_cast<int>(t.length)});
   }
   return static_cast<int>(p.piece.size());
@@ -160,6 +160,22 @@ EMSCRIPTEN_KEEPALIVE int calvora_token_count() { return static_cast<int>(ThePage
 EMSCRIPTEN_KEEPALIVE const int* calvora_tokens() {
   static_assert(sizeof(PageToken) == 3 * sizeof(int));
   return ThePage().tokens.empty() ? nullptr : &ThePage().tokens[0].kind;
+}
+
+// How the pane shows each kind of token, one a line: kind (0 comment, 1 string,
+// 2 number, 3 keyword), red, green, blue and 1 for bold, separated by blanks;
+// the window shows them so.
+EMSCRIPTEN_KEEPALIVE const char* calvora_pane_styles() {
+  static std::string styles;
+  if (styles.empty()) {
+    char line[64];
+    for (const frontend::PaneStyle& s : frontend::kPaneStyles) {
+      std::snprintf(line, sizeof line, "%d %d %d %d %d\n", static_cast<int>(s.kind), s.red, s.green, s.blue,
+                    s.bold ? 1 : 0);
+      styles += line;
+    }
+  }
+  return styles.c_str();
 }
 
 // The pane was emptied: nothing is left open for the next piece.

@@ -86,7 +86,7 @@ CSynScriptEdit::CSynScriptEdit(QWidget* parent) : QPlainTextEdit(parent) {
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   // The pane is a log that only grows or is cleared: nothing to undo.
   document()->setUndoRedoEnabled(false);
-  m_Rules.stringQuotes = "\"";
+  m_Rules.stringQuotes.assign(1, '"');
   m_Segments.push_back({0, 0, true});
 }
 
@@ -182,9 +182,7 @@ void CSynScriptEdit::ColourAll() {
   m_ScanEnd = ScanState{};
   if (m_bColouring) {
     ScanText(m_acText.data(), m_acText.size(), m_Rules, m_ScanEnd, tokens);
-    if (m_bFixCase && !m_Rules.caseSensitive)
-      for (const Token& t : tokens)
-        if (t.kind == TokenKind::Keyword) m_acText.replace(t.begin, t.length, m_Rules.keywords, t.spelling, t.length);
+    if (m_bFixCase) frontend::FixKeywordCase(m_acText, tokens, m_Rules);
   }
   document()->clear();
   QTextCursor cursor(document());
@@ -225,11 +223,8 @@ void CSynScriptEdit::AppendText(const std::string& bytes) {
   std::vector<Token> tokens;
   if (m_bColouring) {
     ScanText(m_acText.data() + start, bytes.size(), m_Rules, m_ScanEnd, tokens);
-    for (Token& t : tokens) {
-      t.begin += start;
-      if (t.kind == TokenKind::Keyword && m_bFixCase && !m_Rules.caseSensitive)
-        m_acText.replace(t.begin, t.length, m_Rules.keywords, t.spelling, t.length);
-    }
+    if (m_bFixCase) frontend::FixKeywordCase(m_acText, tokens, m_Rules, start);
+    for (Token& t : tokens) t.begin += start;
   }
   QTextCursor cursor(document());
   cursor.movePosition(QTextCursor::End);

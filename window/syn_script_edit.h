@@ -110,10 +110,15 @@ class CSynScriptEdit : public QPlainTextEdit {
   ScanRules m_Rules;
   bool m_bFixCase = true;
   bool m_bColouring = true;
-  Style m_Comment{QColor(0, 0, 0), false};
-  Style m_Number{QColor(0, 100, 100), true};
-  Style m_String{QColor(0, 0, 0), false};
-  Style m_Keyword{QColor(0, 0, 128), true};
+  // The shared pane styles, until the program sets others.
+  static Style Shared(TokenKind kind) {
+    const frontend::PaneStyle s = frontend::PaneStyleOf(kind);
+    return {QColor(s.red, s.green, s.blue), s.bold};
+  }
+  Style m_Comment = Shared(TokenKind::Comment);
+  Style m_Number = Shared(TokenKind::Number);
+  Style m_String = Shared(TokenKind::String);
+  Style m_Keyword = Shared(TokenKind::Keyword);
 
   std::string m_acText;
   std::vector<Segment> m_Segments;
