@@ -244,6 +244,11 @@
       if (begin > last) out.appendChild(document.createTextNode(text(last, begin)));
       const span = document.createElement('span');
       span.className = TOKEN_CLASS[kind] || 'comment';
+      const style = paneStyles[kind] || paneStyles[0];
+      if (style) {
+        span.style.color = style.color;
+        span.style.fontWeight = style.weight;
+      }
       span.textContent = text(begin, end);
       out.appendChild(span);
       last = end;
@@ -293,17 +298,15 @@
     }
   }
 
-  // The pane's colours are the window's, from the module: one rule per kind of token,
-  // added to the page's own style sheet (the Content-Security-Policy allows no inline style).
-  function applyPaneStyles() {
-    const sheet = [...document.styleSheets].find((s) => s.href && s.href.endsWith('calvora.css'));
-    if (!sheet) return;
+  // The pane's colours are the window's, from the module, by kind of token. They are set
+  // on each token's element through the CSS object model, which the Content-Security-Policy
+  // allows (it allows no inline style, and a page opened from disk may not edit its sheet).
+  const paneStyles = [];
+  function readPaneStyles() {
     for (const line of cText(engine._calvora_pane_styles()).split('\n')) {
+      if (line === '') continue;
       const [kind, red, green, blue, bold] = line.split(' ').map(Number);
-      const name = TOKEN_CLASS[kind];
-      if (line === '' || !name) continue;
-      sheet.insertRule(`.pane .${name} { color: rgb(${red}, ${green}, ${blue}); font-weight: ${bold ? 'bold' : 'normal'}; }`,
-        sheet.cssRules.length);
+      paneStyles[kind] = { color: `rgb(${red}, ${green}, ${blue})`, weight: bold ? 'bold' : 'normal' };
     }
   }
 
@@ -315,7 +318,7 @@
     fieldReadChars = engine._calvora_field_read_chars();
     fieldRoom = engine._calvora_field_room();
     buildKeypad();
-    applyPaneStyles();
+    readPaneStyles();
     buildLanguages();
     // The stored choice; on a first visit the language of the browser's locale, when a
     // language file declares it; else the list's default.
