@@ -15,34 +15,41 @@
 namespace engine {
 
 // clang-format off
-const ReasonTextEntry kReasonTexts[kReasonTextCount] = {
-    {"FrmMain.EXPLAIN_SWAP",           "sides exchanged"},
-    {"FrmMain.EXPLAIN_INVERSION",      "inversion of %s"},
-    {"FrmMain.EXPLAIN_EVALUATION",     "evaluation: %s"},
-    {"FrmMain.EXPLAIN_RULE",           "%s rule %d: %s"},
-    {"FrmMain.EXPLAIN_LETTER",         "with %c as x"},
-    {"FrmMain.EXPLAIN_DIVISOR",        "divisor step"},
-    {"FrmMain.EXPLAIN_FUNCTION",       "function step"},
-    {"FrmMain.EXPLAIN_OPERAND",        "operand step"},
-    {"FrmMain.EXPLAIN_NUMERIC",        "numeric step, iteration %d"},
-    {"FrmMain.EXPLAIN_ERROR",          "error %d ended the solve"},
-    {"FrmMain.EXPLAIN_TIDY",           "tidy pass"},
-    {"FrmMain.EXPLAIN_ORDER",          "order pass"},
-    {"FrmMain.EXPLAIN_SIMPLIFICATION", "simplification"},
-    {"FrmMain.EXPLAIN_EXPANSION",      "expansion"},
-    {"FrmMain.EXPLAIN_COMPLETION",     "completion"},
-    {"FrmMain.EXPLAIN_ZERO",           "a 0 next to %s"},
-    {"FrmMain.EXPLAIN_ONE",            "a 1 next to %s"},
-    {"FrmMain.EXPLAIN_SIGN",           "sign of a number"},
-    {"FrmMain.EXPLAIN_SUM",            "sum of numbers (%s)"},
-    {"FrmMain.EXPLAIN_PRODUCT",        "product of numbers (%s)"},
-    {"FrmMain.EXPLAIN_POWER",          "power of numbers"},
-    {"FrmMain.EXPLAIN_EXPONENTS",      "product of exponents"},
-    {"FrmMain.EXPLAIN_FUNCTIONVALUE",  "%s of a number"},
+constexpr ReasonTextEntry kReasonTexts[kReasonTextCount] = {
+    {ReasonText::kSwap, "FrmMain.EXPLAIN_SWAP",           "sides exchanged"},
+    {ReasonText::kInversion, "FrmMain.EXPLAIN_INVERSION",      "inversion of %s"},
+    {ReasonText::kEvaluation, "FrmMain.EXPLAIN_EVALUATION",     "evaluation: %s"},
+    {ReasonText::kRule, "FrmMain.EXPLAIN_RULE",           "%s rule %d: %s"},
+    {ReasonText::kLetter, "FrmMain.EXPLAIN_LETTER",         "with %c as x"},
+    {ReasonText::kDivisor, "FrmMain.EXPLAIN_DIVISOR",        "divisor step"},
+    {ReasonText::kFunction, "FrmMain.EXPLAIN_FUNCTION",       "function step"},
+    {ReasonText::kOperand, "FrmMain.EXPLAIN_OPERAND",        "operand step"},
+    {ReasonText::kNumeric, "FrmMain.EXPLAIN_NUMERIC",        "numeric step, iteration %d"},
+    {ReasonText::kError, "FrmMain.EXPLAIN_ERROR",          "error %d ended the solve"},
+    {ReasonText::kTidy, "FrmMain.EXPLAIN_TIDY",           "tidy pass"},
+    {ReasonText::kOrder, "FrmMain.EXPLAIN_ORDER",          "order pass"},
+    {ReasonText::kSimplification, "FrmMain.EXPLAIN_SIMPLIFICATION", "simplification"},
+    {ReasonText::kExpansion, "FrmMain.EXPLAIN_EXPANSION",      "expansion"},
+    {ReasonText::kCompletion, "FrmMain.EXPLAIN_COMPLETION",     "completion"},
+    {ReasonText::kZero, "FrmMain.EXPLAIN_ZERO",           "a 0 next to %s"},
+    {ReasonText::kOne, "FrmMain.EXPLAIN_ONE",            "a 1 next to %s"},
+    {ReasonText::kSign, "FrmMain.EXPLAIN_SIGN",           "sign of a number"},
+    {ReasonText::kSum, "FrmMain.EXPLAIN_SUM",            "sum of numbers (%s)"},
+    {ReasonText::kProduct, "FrmMain.EXPLAIN_PRODUCT",        "product of numbers (%s)"},
+    {ReasonText::kPower, "FrmMain.EXPLAIN_POWER",          "power of numbers"},
+    {ReasonText::kExponents, "FrmMain.EXPLAIN_EXPONENTS",      "product of exponents"},
+    {ReasonText::kFunctionValue, "FrmMain.EXPLAIN_FUNCTIONVALUE",  "%s of a number"},
 };
 // clang-format on
 
 namespace {
+
+constexpr bool ReasonTextsInOrder() {
+  for (int i = 0; i < kReasonTextCount; ++i)
+    if (static_cast<int>(kReasonTexts[i].which) != i) return false;
+  return true;
+}
+static_assert(ReasonTextsInOrder(), "kReasonTexts follows the order of ReasonText");
 
 // Writes `format` with each conversion (%s, %d, %c: one letter after the '%')
 // replaced by the next of the ready-made argument texts; "%%" gives one '%'.

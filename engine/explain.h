@@ -46,6 +46,7 @@ enum class ReasonText : unsigned char {
 inline constexpr int kReasonTextCount = static_cast<int>(ReasonText::kCount);
 
 struct ReasonTextEntry {
+  ReasonText which;
   const char* key;
   const char* defaultText;
 };

@@ -136,7 +136,7 @@ bool NumericStep(WorkingState& st) {
       // No message: a failure in the first arrangement moves on to the second,
       // one late in the second ends the step. The guess stays, so the next
       // iteration that can differ is the next restart.
-      if (k >= 64 && k <= 124) counter = 64;
+      if (k > kSecondArrangement && k < kFirstRestart) counter = kSecondArrangement + 1;
       else if (k < kSecondRestart) counter = 0;
       continue;
     }

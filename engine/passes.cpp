@@ -498,14 +498,21 @@ bool InvertStep(WorkingState& st, Piece* s, const Piece* l, int pos, Piece* w) {
         break;
       case Move::kExponent:  // x^b=c gives x=(c)^(1/(b))
         appendOtherGrouped();
-        b.Append("^(\x81/");
+        b.Put('^');
+        b.Put('(');
+        b.Put(slot::kOne);
+        b.Put('/');
         appendGrouped(s + p, ue - p);
         b.Put(')');
         break;
       case Move::kBase:  // b^x=c gives x=log(c)/log(b)
-        b.Append("{(");
+        b.Put(fn::kLog);
+        b.Put('(');
         b.Append(other, otherLength);
-        b.Append(")/{(");
+        b.Put(')');
+        b.Put('/');
+        b.Put(fn::kLog);
+        b.Put('(');
         b.Append(s + ub, p - 1 - ub);
         b.Put(')');
         break;

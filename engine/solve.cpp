@@ -462,6 +462,12 @@ int EndOfCycle(WorkingState& st, Cycle& c) {
   } else if (st.overflow) {
     return Fail(st, Error::kTooLong);
   }
+  // A special step's change is the mode it switches to, value for value.
+  static_assert(static_cast<int>(Change::kDivisorStep) == static_cast<int>(Mode::kDivisorStep) &&
+                static_cast<int>(Change::kFunctionStep) == static_cast<int>(Mode::kFunctionStep) &&
+                static_cast<int>(Change::kExpansionStep) == static_cast<int>(Mode::kExpansionStep) &&
+                static_cast<int>(Change::kOperandStep) == static_cast<int>(Mode::kOperandStep) &&
+                static_cast<int>(Change::kNumericStep) == static_cast<int>(Mode::kNumericStep));
   if (c.change >= Change::kDivisorStep) c.mode = static_cast<Mode>(c.change);
   else if (c.Unchanged()) c.mode = c.mode == Mode::kAll ? Mode::kEnd : Mode::kAll;
   return 0;
