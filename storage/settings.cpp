@@ -12,6 +12,25 @@
 
 namespace storage {
 
+// The keys of the settings file, each named once for reading and writing.
+namespace key {
+constexpr char kAlwaysClearSolution[] = "AlwaysClearSolution";
+constexpr char kDeactivate[] = "Deactivate";
+constexpr char kWinRectLeft[] = "WinRectLeft";
+constexpr char kWinRectTop[] = "WinRectTop";
+constexpr char kWinRectRight[] = "WinRectRight";
+constexpr char kWinRectBottom[] = "WinRectBottom";
+constexpr char kWinMax[] = "WinMax";
+constexpr char kRecent[] = "Recent";
+constexpr char kUseBuildInFont[] = "UseBuildInFont";
+constexpr char kUseFontSettings[] = "UseFontSettings";
+constexpr char kFontDefName[] = "FontDefName";
+constexpr char kFontDefCharset[] = "FontDefCharset";
+constexpr char kFontDefHeight[] = "FontDefHeight";
+constexpr char kFontDefPitch[] = "FontDefPitch";
+constexpr char kLanguageName[] = "LanguageName";
+}  // namespace key
+
 namespace {
 
 // The value of an integer key, or nothing when the key is missing or empty.
@@ -31,41 +50,41 @@ Settings LoadSettings(const std::string& path) {
   Settings s;
   CIniFile store;
   store.Load(path);  // a failure leaves the store empty: every key its default
-  s.AlwaysClearSolution = store.GetBool("AlwaysClearSolution", s.AlwaysClearSolution);
-  s.Deactivate = store.GetBool("Deactivate", s.Deactivate);
-  s.WinRectLeft = store.GetInt("WinRectLeft", s.WinRectLeft);
-  s.WinRectTop = store.GetInt("WinRectTop", s.WinRectTop);
-  s.WinRectRight = store.GetInt("WinRectRight", s.WinRectRight);
-  s.WinRectBottom = store.GetInt("WinRectBottom", s.WinRectBottom);
-  s.WinMax = store.GetBool("WinMax", s.WinMax);
+  s.AlwaysClearSolution = store.GetBool(key::kAlwaysClearSolution, s.AlwaysClearSolution);
+  s.Deactivate = store.GetBool(key::kDeactivate, s.Deactivate);
+  s.WinRectLeft = store.GetInt(key::kWinRectLeft, s.WinRectLeft);
+  s.WinRectTop = store.GetInt(key::kWinRectTop, s.WinRectTop);
+  s.WinRectRight = store.GetInt(key::kWinRectRight, s.WinRectRight);
+  s.WinRectBottom = store.GetInt(key::kWinRectBottom, s.WinRectBottom);
+  s.WinMax = store.GetBool(key::kWinMax, s.WinMax);
 
-  for (std::string entry = store.GetString("Recent", ""); !entry.empty(); entry = store.FindNext("Recent"))
+  for (std::string entry = store.GetString(key::kRecent, ""); !entry.empty(); entry = store.FindNext(key::kRecent))
     s.Recent.push_back(entry);
 
-  s.UseBuildInFont = store.GetBool("UseBuildInFont", s.UseBuildInFont);
-  s.UseFontSettings = store.GetBool("UseFontSettings", s.UseFontSettings);
-  std::string face = store.GetString("FontDefName", "");
+  s.UseBuildInFont = store.GetBool(key::kUseBuildInFont, s.UseBuildInFont);
+  s.UseFontSettings = store.GetBool(key::kUseFontSettings, s.UseFontSettings);
+  std::string face = store.GetString(key::kFontDefName, "");
   if (!face.empty() && face.size() <= kMaxFaceName) s.FontDefName = face;
-  s.FontDefCharset = OptionalInt(store, "FontDefCharset");
-  s.FontDefHeight = OptionalInt(store, "FontDefHeight");
-  s.FontDefPitch = OptionalInt(store, "FontDefPitch");
+  s.FontDefCharset = OptionalInt(store, key::kFontDefCharset);
+  s.FontDefHeight = OptionalInt(store, key::kFontDefHeight);
+  s.FontDefPitch = OptionalInt(store, key::kFontDefPitch);
 
-  s.LanguageName = store.GetString("LanguageName", "");
+  s.LanguageName = store.GetString(key::kLanguageName, "");
   return s;
 }
 
 bool SaveSettings(const std::string& path, const Settings& settings) {
   CIniFile store;
-  store.AddBool("AlwaysClearSolution", settings.AlwaysClearSolution);
-  store.AddBool("Deactivate", settings.Deactivate);
-  store.AddInt("WinRectLeft", settings.WinRectLeft);
-  store.AddInt("WinRectTop", settings.WinRectTop);
-  store.AddInt("WinRectRight", settings.WinRectRight);
-  store.AddInt("WinRectBottom", settings.WinRectBottom);
-  store.AddBool("WinMax", settings.WinMax);
-  store.AddString("LanguageName", settings.LanguageName);
+  store.AddBool(key::kAlwaysClearSolution, settings.AlwaysClearSolution);
+  store.AddBool(key::kDeactivate, settings.Deactivate);
+  store.AddInt(key::kWinRectLeft, settings.WinRectLeft);
+  store.AddInt(key::kWinRectTop, settings.WinRectTop);
+  store.AddInt(key::kWinRectRight, settings.WinRectRight);
+  store.AddInt(key::kWinRectBottom, settings.WinRectBottom);
+  store.AddBool(key::kWinMax, settings.WinMax);
+  store.AddString(key::kLanguageName, settings.LanguageName);
   for (const std::string& entry : settings.Recent)
-    if (!entry.empty() && entry.find('"') == std::string::npos) store.AddString("Recent", entry);
+    if (!entry.empty() && entry.find('"') == std::string::npos) store.AddString(key::kRecent, entry);
   return store.Save(path);
 }
 
