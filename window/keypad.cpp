@@ -2,59 +2,30 @@
 // The equation keypad: its 34 keys and the edits they make to the equation field.
 #include "window/keypad.h"
 
-#include <algorithm>
-
 namespace window {
 
-const KeypadKey* FindKey(int id) {
-  for (const KeypadKey& k : kKeypad)
-    if (k.id == id) return &k;
-  return nullptr;
+namespace {
+
+frontend::FieldText Shared(const FieldState& field) {
+  return {field.text.toStdU16String(), field.selStart, field.selEnd};
 }
 
+FieldState Window(const frontend::FieldText& field) {
+  return {QString::fromStdU16String(field.text), field.selStart, field.selEnd};
+}
+
+}  // namespace
+
+// The rules are the front end's, on the field's UTF-16 text.
 bool InsertIntoText(const FieldState& field, const QString& text, FieldState& result) {
-  const qsizetype m = text.size();
-  if (m == 0) return false;
-  const QString f = field.text.left(kFieldReadChars);
-  const qsizetype n = f.size();
-  if (n + m > kFieldLimit) return false;
-  const int s = field.selStart;
-  QString left, right;
-  if (s <= kFieldLimit - 1 && s <= n) {
-    left = f.left(s);
-    right = f.mid(s);
-  } else {
-    left = f;
-  }
-  result.text = left + text + right;
-  int caret = static_cast<int>(left.size() + m);
-  if (text.endsWith(QLatin1Char(')'))) --caret;
-  result.selStart = result.selEnd = caret;
+  frontend::FieldText out;
+  if (!frontend::InsertIntoText(Shared(field), text.toStdU16String(), out)) return false;
+  result = Window(out);
   return true;
 }
 
-bool EqualAllowed(const QString& field) {
-  return !field.left(kFieldReadChars).contains(QLatin1Char('='));
-}
+bool EqualAllowed(const QString& field) { return frontend::EqualAllowed(field.toStdU16String()); }
 
-FieldState DeleteBeforeCaret(const FieldState& field) {
-  const QString f = field.text.left(kFieldReadChars);
-  const int s = field.selStart;
-  QString left, right;
-  if (s >= 1 && s <= kFieldLimit && s <= f.size()) {
-    left = f.left(s);
-    right = f.mid(s);
-  } else {
-    left = f;
-  }
-  if (!left.isEmpty()) left.chop(1);
-  FieldState result;
-  result.text = left + right;
-  // The caret goes back to the index it had, not one place to the left.
-  const int len = static_cast<int>(result.text.size());
-  result.selStart = std::min(field.selStart, len);
-  result.selEnd = std::min(field.selEnd, len);
-  return result;
-}
+FieldState DeleteBeforeCaret(const FieldState& field) { return Window(frontend::DeleteBeforeCaret(Shared(field))); }
 
 }  // namespace window

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include "frontend/keypad_rules.h"
 #include "frontend/keypad_table.h"
 
 namespace window {
@@ -46,7 +47,7 @@ inline constexpr std::array<KeySpeech, 15> kKeySpeech = {{
 }};
 
 // The key with this identifier, or nullptr.
-const KeypadKey* FindKey(int id);
+using frontend::FindKey;
 
 // A field's text and selection (start <= end), before or after an edit.
 struct FieldState {
