@@ -16,7 +16,7 @@
   const PREF_LANGUAGE = 'calvora.language';
   const PREF_AUTOCLEAR = 'calvora.autoclear';
 
-  const KEY_INSERT = 0, KEY_INSERT_EQUAL = 1, KEY_DELETE = 2, KEY_CLEAR_ALL = 3;
+  const KEY_DELETE = 2, KEY_CLEAR_ALL = 3;  // the actions of the module's key table
   const TEXT_CAPTION = 0, TEXT_TOOLTIP = 1, TEXT_MENU = 2, TEXT_FILE_POPUP = 3;
   const TOKEN_CLASS = ['comment', null, 'number', 'keyword'];  // by token kind; strings never occur
 
@@ -24,7 +24,7 @@
   const MENU_CLEAR = 40002, MENU_COPY = 40008, POPUP_LANGUAGE = 8;
 
   let engine = null;
-  let fieldLimit = 255, fieldReadChars = 1023, fieldRoom = 500;
+  let fieldRoom = 500;
   let languageBytes = [];  // the list's names as bytes, by option index
 
   function readPref(key) {
@@ -68,38 +68,7 @@
     return text.split('\t')[0].replace(/&(.)/g, '$1');
   }
 
-  // --- The keypad: the window's key table, the window's insertion rules.
-
-  // What an insertion does to a field, or null when it is refused: the text goes in at the
-  // selection's start, in front of any selected characters, and the caret ends behind it,
-  // or in front of its last character when that is ")".
-  function insertIntoText(text, selStart, t) {
-    const m = t.length;
-    if (m === 0) return null;
-    const f = text.slice(0, fieldReadChars);
-    if (f.length + m > fieldLimit) return null;
-    let left = f, right = '';
-    if (selStart <= fieldLimit - 1 && selStart <= f.length) {
-      left = f.slice(0, selStart);
-      right = f.slice(selStart);
-    }
-    const caret = left.length + m - (t.endsWith(')') ? 1 : 0);
-    return { text: left + t + right, selStart: caret, selEnd: caret };
-  }
-
-  // C without a selection: the character before the caret goes, or the last one when the
-  // caret stands at the very start or behind the 255th character; the caret keeps its index.
-  function deleteBeforeCaret(text, selStart, selEnd) {
-    const f = text.slice(0, fieldReadChars);
-    let left = f, right = '';
-    if (selStart >= 1 && selStart <= fieldLimit && selStart <= f.length) {
-      left = f.slice(0, selStart);
-      right = f.slice(selStart);
-    }
-    if (left.length > 0) left = left.slice(0, -1);
-    const result = left + right;
-    return { text: result, selStart: Math.min(selStart, result.length), selEnd: Math.min(selEnd, result.length) };
-  }
+  // --- The keypad: the window's key table and its rules, both from the module.
 
   function setField(state) {
     field.value = state.text;
@@ -107,30 +76,35 @@
     field.setSelectionRange(state.selStart, state.selEnd);
   }
 
-  function insertIntoEquation(t) {
-    const result = insertIntoText(field.value, field.selectionStart, t);
-    if (result) setField(result);
+  // What a key press does to the field, by the module's rules (the window's), or null when
+  // it changes nothing. The field's text crosses as UTF-16, as the browser keeps it.
+  function pressedText(key) {
+    const text = field.value.slice(0, engine._calvora_key_room());
+    const at = engine._calvora_key_field() >> 1;
+    for (let i = 0; i < text.length; ++i) engine.HEAPU16[at + i] = text.charCodeAt(i);
+    const n = engine._calvora_key_press(key.id, text.length, field.selectionStart, field.selectionEnd);
+    if (n < 0) return null;
+    let result = '';
+    for (let i = 0; i < n; i += 4096)
+      result += String.fromCharCode.apply(null, engine.HEAPU16.subarray(at + i, at + Math.min(n, i + 4096)));
+    const sel = engine._calvora_key_selection() >> 2;
+    return { text: result, selStart: engine.HEAP32[sel], selEnd: engine.HEAP32[sel + 1] };
   }
 
   function pressKey(key) {
-    switch (key.action) {
-      case KEY_INSERT:
-        insertIntoEquation(key.inserts);
-        break;
-      case KEY_INSERT_EQUAL:
-        if (!field.value.slice(0, fieldReadChars).includes('=')) insertIntoEquation(key.inserts);
-        break;
-      case KEY_DELETE:
-        if (field.selectionStart !== field.selectionEnd) {
-          // The selection goes; the focus stays on the key.
-          field.setRangeText('', field.selectionStart, field.selectionEnd, 'start');
-        } else {
-          setField(deleteBeforeCaret(field.value, field.selectionStart, field.selectionEnd));
-        }
-        break;
-      case KEY_CLEAR_ALL:
-        clearEquation();
-        break;
+    const hadSelection = field.selectionStart !== field.selectionEnd;
+    const result = pressedText(key);
+    if (key.action === KEY_CLEAR_ALL) {
+      clearEquation();
+      return;
+    }
+    if (!result) return;
+    if (key.action === KEY_DELETE && hadSelection) {
+      // The selection goes; the focus stays on the key.
+      field.value = result.text;
+      field.setSelectionRange(result.selStart, result.selEnd);
+    } else {
+      setField(result);
     }
   }
 
@@ -314,8 +288,6 @@
 
   function start(module) {
     engine = module;
-    fieldLimit = engine._calvora_field_limit();
-    fieldReadChars = engine._calvora_field_read_chars();
     fieldRoom = engine._calvora_field_room();
     buildKeypad();
     readPaneStyles();

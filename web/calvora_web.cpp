@@ -8,6 +8,7 @@
 // one character per byte.
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdio>
@@ -19,6 +20,7 @@
 #include "engine/engine.h"
 #include "frontend/solution_text.h"
 #include "storage/catalogue.h"
+#include "frontend/keypad_rules.h"
 #include "frontend/keypad_table.h"
 #include "frontend/syn_scanner.h"
 
@@ -197,6 +199,31 @@ EMSCRIPTEN_KEEPALIVE const char* calvora_keypad() {
   return p.keypad.c_str();
 }
 EMSCRIPTEN_KEEPALIVE int calvora_field_limit() { return frontend::kFieldLimit; }
+
+// A key press on the field, with the window's rules: the page writes the field's
+// first characters (at most calvora_key_room(), UTF-16) into calvora_key_field(),
+// calls calvora_key_press with the key's identifier, their number and the
+// selection, and reads back the new text (the length returned) and the new
+// selection from calvora_key_selection(). -1 when the press changes nothing.
+namespace {
+constexpr int kKeyFieldRoom = frontend::kFieldReadChars + 16;
+char16_t g_KeyField[kKeyFieldRoom];
+int g_KeySelection[2];
+}  // namespace
+EMSCRIPTEN_KEEPALIVE char16_t* calvora_key_field() { return g_KeyField; }
+EMSCRIPTEN_KEEPALIVE int calvora_key_room() { return frontend::kFieldReadChars; }
+EMSCRIPTEN_KEEPALIVE const int* calvora_key_selection() { return g_KeySelection; }
+EMSCRIPTEN_KEEPALIVE int calvora_key_press(int id, int length, int selStart, int selEnd) {
+  const frontend::KeypadKey* key = frontend::FindKey(id);
+  if (key == nullptr || length < 0 || length > frontend::kFieldReadChars) return -1;
+  frontend::FieldText field{std::u16string(g_KeyField, static_cast<std::size_t>(length)), selStart, selEnd};
+  frontend::FieldText result;
+  if (!frontend::PressKey(*key, field, result) || result.text.size() >= kKeyFieldRoom) return -1;
+  std::copy(result.text.begin(), result.text.end(), g_KeyField);
+  g_KeySelection[0] = result.selStart;
+  g_KeySelection[1] = result.selEnd;
+  return static_cast<int>(result.text.size());
+}
 EMSCRIPTEN_KEEPALIVE int calvora_field_read_chars() { return frontend::kFieldReadChars; }
 
 // The languages of the embedded list.
