@@ -18,4 +18,4 @@ if ! cmp -s "$root/tests/web/package-lock.json" "$deps/installed.lock" 2>/dev/nu
   cp "$root/tests/web/package-lock.json" "$deps/installed.lock"
 fi
 NODE_PATH=$deps/node_modules node "$root/tests/web/page_test.js" "$page" "$cli" \
-  "$root/bench/data/equations.txt" "$root/frontend/keypad_table.h" "$root/data/Languages.ini" "$deps"
+  "$root/bench/data/equations.txt" "$root/data/Languages.ini" "$deps"

@@ -4,18 +4,21 @@
 // the pane's colours; the language switch; the auto-clear box; Copy; the phone width; and
 // no network request after load. One browser, one page.
 //
-// node page_test.js PAGE_DIR CALVORA_CLI CORPUS KEYPAD_TABLE LANGUAGE_LIST SCREENSHOT_DIR
+// node page_test.js PAGE_DIR CALVORA_CLI CORPUS LANGUAGE_LIST SCREENSHOT_DIR
+// It runs as one test of node's own runner, whose summary ends the output.
 'use strict';
 
+const assert = require('node:assert');
 const { spawnSync } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
+const { test } = require('node:test');
 const puppeteer = require('puppeteer-core');
 
-const [pageDir, cli, corpusFile, keypadTable, languageList, shotDir] = process.argv.slice(2);
+const [pageDir, cli, corpusFile, languageList, shotDir] = process.argv.slice(2);
 if (!shotDir) {
-  console.error('usage: node page_test.js PAGE_DIR CALVORA_CLI CORPUS KEYPAD_TABLE LANGUAGE_LIST SCREENSHOT_DIR');
+  console.error('usage: node page_test.js PAGE_DIR CALVORA_CLI CORPUS LANGUAGE_LIST SCREENSHOT_DIR');
   process.exit(2);
 }
 
@@ -53,13 +56,24 @@ function findChromium() {
   throw new Error('no chromium on PATH; set CALVORA_CHROMIUM');
 }
 
-// The keys of the window's table, in the table's order: id, label.
-function windowKeys() {
-  const text = fs.readFileSync(keypadTable, 'utf8');
-  const keys = [];
-  for (const m of text.matchAll(/\{(\d{4}), "([^"]*)", (?:"[^"]*"|nullptr), KeyAction::/g))
-    keys.push({ id: Number(m[1]), label: m[2] });
-  return keys;
+// The keys of the shared key table, in the table's order (id, label), as the page's own
+// module gives them: a second instance of it, started in a page of its own.
+async function moduleKeys(browser, url) {
+  const side = await browser.newPage();
+  try {
+    await side.goto(url, { waitUntil: 'load' });
+    await side.waitForSelector('body[data-ready]');
+    return await side.evaluate(async () => {
+      const m = await CalvoraEngine();
+      const p = m._calvora_keypad();
+      let e = p;
+      while (m.HEAPU8[e] !== 0) ++e;
+      return new TextDecoder().decode(m.HEAPU8.slice(p, e)).split('\n').filter((l) => l.length > 0)
+        .map((l) => { const f = l.split('\t'); return { id: Number(f[0]), label: f[5] }; });
+    });
+  } finally {
+    await side.close();
+  }
 }
 
 function listedLanguages() {
@@ -121,8 +135,8 @@ async function main() {
 
     // --- The keypad: the window's keys, and the insertion rules on a small table.
     const keys = await page.$$eval('#keypad button', (bs) => bs.map((b) => ({ id: Number(b.dataset.key), label: b.textContent })));
-    const table = windowKeys();
-    equal(table.length, 34, 'the window\'s key table has 34 keys');
+    const table = await moduleKeys(browser, url);
+    equal(table.length, 34, 'the key table has 34 keys');
     equal(JSON.stringify([...keys].sort((a, b) => a.id - b.id)), JSON.stringify([...table].sort((a, b) => a.id - b.id)),
       'the page shows the window\'s keys');
     const long = (n) => '1+'.repeat(n).slice(0, n);
@@ -307,10 +321,9 @@ async function main() {
     fs.rmSync(profile, { recursive: true, force: true });
   }
   console.log(`${checks - failures} of ${checks} checks passed`);
-  process.exit(failures ? 1 : 0);
 }
 
-main().catch((e) => {
-  console.error(e);
-  process.exit(1);
+test('the page in headless Chromium, against calvora-cli', async () => {
+  await main();
+  assert.strictEqual(failures, 0, `${failures} of ${checks} checks failed`);
 });
