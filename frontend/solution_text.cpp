@@ -208,6 +208,17 @@ std::size_t FormatCheckLines(const SolutionBuffers& buffers, const CheckWords& w
   return w.Finish();
 }
 
+std::string PanePiece(const char* block) {
+  const std::size_t n = block != nullptr ? std::strlen(block) : 0;
+  std::string piece;
+  piece.reserve(4 + kSeparatorLength + n);
+  piece += "\r\n";
+  piece.append(kSeparatorLength, '-');
+  piece += "\r\n";
+  piece.append(block != nullptr ? block : "", n);
+  return piece;
+}
+
 std::size_t FormatBlock(const char* format, const char* equation, SolutionBuffers& buffers,
                         const CheckWords& words) {
   FormatSolutionText(buffers.output, buffers.formatted, sizeof buffers.formatted, true, true);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "engine/engine.h"
 #include "engine/limits.h"
@@ -170,6 +171,10 @@ std::size_t FormatValue(Complex value, char* dest, std::size_t capacity);
 // capacity; returns the length written.
 std::size_t FormatCheckLines(const SolutionBuffers& buffers, const CheckWords& words, char* dest,
                              std::size_t capacity);
+
+// The text a solve adds to the pane: a line break, the separator line, a line
+// break and the block.
+std::string PanePiece(const char* block);
 
 // Formats the block of a solved equation: the engine's lines in `buffers.output`
 // are spaced and arrow-marked into `buffers.formatted`, and `format` (a null

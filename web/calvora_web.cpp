@@ -139,10 +139,7 @@ EMSCRIPTEN_KEEPALIVE int calvora_solve() {
   // The result code is not shown: an error arrives as the engine's message in its lines.
   frontend::SolveField(p.engine, p.field, p.buffers);
   frontend::FormatBlock(p.texts.SolutionFormat().c_str(), p.buffers.equation, p.buffers, p.texts.CheckWords());
-  p.piece.assign("\r\n");
-  p.piece.append(frontend::kSeparatorLength, '-');
-  p.piece += "\r\n";
-  p.piece += p.buffers.block;
+  p.piece = frontend::PanePiece(p.buffers.block);
 
   std::vector<frontend::Token> tokens;
   frontend::ScanText(p.piece.data(), p.piece.size(), p.rules, p.scan, tokens);

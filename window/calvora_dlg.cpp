@@ -498,13 +498,7 @@ void CCalvoraDlg::OnSolve() {
   // The result code is not shown: an error arrives as the engine's message in its lines.
   frontend::SolveField(m_Engine, field.c_str(), *m_pSolution);
   frontend::FormatBlock(m_acMSolution.c_str(), m_pSolution->equation, *m_pSolution, m_CheckWords);
-  std::string piece;
-  piece.reserve(4 + frontend::kSeparatorLength + std::strlen(m_pSolution->block));
-  piece += "\r\n";
-  piece.append(frontend::kSeparatorLength, '-');
-  piece += "\r\n";
-  piece += m_pSolution->block;
-  m_EDTOutput->AppendText(piece);
+  m_EDTOutput->AppendText(frontend::PanePiece(m_pSolution->block));
   const std::size_t n = m_EDTOutput->TextLength();
   m_EDTOutput->SetSel(n, n + 1);
 }
