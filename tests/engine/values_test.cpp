@@ -41,6 +41,12 @@ TEST(Complex, OperationsFlushToExactZero) {
       {"exp -50", {-50, 3}, [](Complex& z) { ComplexExp(z); }, {0, 0}},
       {"exp pi*i", {0, kPi}, [](Complex& z) { ComplexExp(z); }, {-1, 0}},
       {"exp 1", {1, 0}, [](Complex& z) { ComplexExp(z); }, {std::exp(1.0), 0}},
+      // Beyond 10^7 the cosine and sine are flushed against their own scale, not
+      // the argument's, which would erase every value there; small ones keep theirs.
+      {"exp 1e18*i", {0, 1e18}, [](Complex& z) { ComplexExp(z); }, {std::cos(1e18), std::sin(1e18)}},
+      {"exp -3.38844e7*i", {0, -3.38844e7}, [](Complex& z) { ComplexExp(z); },
+       {std::cos(-3.38844e7), std::sin(-3.38844e7)}},
+      {"exp 1e-8*i", {0, 1e-8}, [](Complex& z) { ComplexExp(z); }, {std::cos(1e-8), std::sin(1e-8)}},
       {"recip 2i", {0, 2}, [](Complex& z) { ComplexRecip(z); }, {0, -0.5}},
       {"recip 1+i", {1, 1}, [](Complex& z) { ComplexRecip(z); }, {0.5, -0.5}},
   };
