@@ -24,13 +24,20 @@ the Anderson-Bjorck method where the real f changes sign within the
 distance, a damped Newton method of this file (the step halved until |f|
 falls; it reaches a root that lies on a branch cut) and the modified Newton
 method (multiple roots). A point reached within the distance is a root when
-  - f there is zero to 30 digits of the largest term, or
-  - the Newton step from it is below 1e-20 of its size and the one-sided
-    differences on both sides agree to 1e-6 (a simple root that 50 digits
-    cannot write apart from x, as x+100=4.66^x at -100 + 1e-67), or
-  - that step is that small and f has fallen to 1e-20 of both the terms
-    where the iteration began and the largest number in the equation (a
-    multiple root, where findroot only creeps on).
+  - f there is zero to 30 digits of the largest term and what is left is
+    rounding (64 more bits change it; x-x=-x^x has terms of size |x| where
+    f = x^x is tiny, yet never 0), or
+  - the Newton step from it is below 1e-20 of its size and differences of
+    1e-3 of the step on either side agree to 2.5e-4: f bends little over
+    the step, so a root lies within about it (Kantorovich). So a root that
+    50 digits cannot write apart from x (x+100=4.66^x at -100 + 1e-67), and
+    one on a cut, reached from the side where f is continuous up to it; a 0
+    far out (exp(x) towards -inf) bends as much as it falls, or
+  - that step is that small, f has fallen to 1e-20 of both the terms where
+    the iteration began and the largest number in the equation, and the
+    damped Newton steps from it shrink (a multiple root, where findroot
+    only creeps on, or a branch point, ahs(w) at w = i).
+f is left minus right, each side summed on its own in its order.
 It is checked with every argument of Log and sqr whose imaginary part is
 below 1e-35 of its real part taken as on the cut (the positive real axis,
 where both take the upper side's values): an iteration that tends to the
@@ -281,25 +288,30 @@ class Equation:
         right = p.sum()
         if p.peek() is not None:
             raise Unreadable("%r after the right side" % p.peek())
-        # The top-level terms of both sides, the right ones negated: their
-        # sizes are the scale against which a residual is small.
-        self.terms = [(s == "+", compile_mp(n)) for s, n in left[1]]
-        self.terms += [(s != "+", compile_mp(n)) for s, n in right[1]]
+        # The top-level terms of each side: their sizes are the scale
+        # against which a residual is small.
+        self.sides = [[(s == "+", compile_mp(n)) for s, n in side[1]] for side in (left, right)]
 
     def fT(self, x):
-        """f(x) and the largest size among the terms."""
-        total = None
+        """f(x) and the largest size among the terms. Each side is summed
+        on its own, in its order, then right is taken from left: summing all
+        the terms at once would let x-x on one side swallow a small value on
+        the other (-x^x=x-x)."""
         size = mpf(0)
-        for plus, g in self.terms:
-            v = g(x)
-            a = abs(v)
-            if a > size:
-                size = a
-            if total is None:
-                total = v if plus else -v
-            else:
-                total = total + v if plus else total - v
-        return total, size
+        values = []
+        for side in self.sides:
+            total = None
+            for plus, g in side:
+                v = g(x)
+                a = abs(v)
+                if a > size:
+                    size = a
+                if total is None:
+                    total = v if plus else -v
+                else:
+                    total = total + v if plus else total - v
+            values.append(total)
+        return values[0] - values[1], size
 
     def f(self, x):
         return self.fT(x)[0]
@@ -577,6 +589,19 @@ def tiny(v, scale, factor):
     return v == 0 or abs(v) <= factor * scale
 
 
+def is_rounding(eq, x, fx):
+    """Whether f(x) = fx is rounding: 0, or changed by evaluating with 64
+    more bits. A value that stays is the true one, though small."""
+    if fx == 0:
+        return True
+    try:
+        with mp.extraprec(64):
+            fine = eq.f(x)
+    except EVALUATION_ERRORS:
+        return False
+    return abs(fine - fx) >= mpf("1e-3") * abs(fx)
+
+
 def confirmed(eq, xs, scale):
     """Whether xs is, at the working precision, a root of f; `scale` is the
     size of the terms where the iteration that reached xs started."""
@@ -591,35 +616,96 @@ def confirmed_here(eq, xs, scale):
         return False
     if not mp.isfinite(abs(fs)):
         return False
-    # A simple root: f is zero to 30 digits of its terms.
-    if tiny(fs, ts, mpf("1e-30")):
+    # A simple root: f is zero to 30 digits of its terms, and what is left
+    # is rounding (a size of the terms can mislead: x-x=-x^x has terms of
+    # size |x| while f = x^x, far smaller yet never 0).
+    if tiny(fs, ts, mpf("1e-30")) and is_rounding(eq, xs, fs):
         return True
     if xs == 0:
         return False
-    # Otherwise the Newton step from xs must be below 1e-20 of its size,
-    # with f' from one-sided differences on both sides.
-    h = abs(xs) * mp.ldexp(1, -(mp.prec // 2))
+    # Otherwise the Newton step: below 1e-20 of |xs|, with f' from
+    # differences 1e-3 of the step long on either side, worked out with 64
+    # bits more so that such short differences can be written.
+    with mp.extraprec(64):
+        try:
+            fs = eq.f(xs)
+        except EVALUATION_ERRORS:
+            return False
+        if fs == 0:
+            return True
+        # The differences' length follows the step they give, until the two
+        # agree within a factor 2 (at least 2^16 units of the last place:
+        # the shortest difference that still says something).
+        shortest = abs(xs) * mp.ldexp(1, 16 - mp.prec)
+        h = max(abs(xs) * mp.ldexp(1, -(mp.prec // 2)), shortest)
+        for _ in range(8):
+            try:
+                forward = (eq.f(xs + h) - fs) / h
+                backward = (fs - eq.f(xs - h)) / h
+            except EVALUATION_ERRORS:
+                return False
+            d = (forward + backward) / 2
+            if d == 0:
+                return False
+            wanted = max(abs(fs / d) * mpf("1e-3"), shortest)
+            if wanted <= 2 * h and h <= 2 * wanted:
+                break
+            h = wanted
+        else:
+            return False
+        if abs(fs / d) > mpf("1e-20") * abs(xs):
+            return False
+        # The two differences agree: f bends little over the step (its
+        # f f''/f'^2 is below 1/4), so a simple root lies within about the
+        # step (Kantorovich). This is the case of a root that 50 digits
+        # cannot write apart from xs (x+100=4.66^x at -100 + 1e-67), of one
+        # next to a branch point, and of one on a cut, reached from the
+        # side where f is continuous up to it. A 0 far out (exp(x) towards
+        # -inf, x^x along a ray) bends as much as it falls: f f''/f'^2 = 1.
+        if abs(forward - backward) <= mpf("2.5e-4") * abs(d):
+            return True
+        # A multiple root, where f is as small as its terms (x^2 near 0) and
+        # findroot only creeps on: f has fallen far below the terms where
+        # the iteration began, and is small beside the equation's numbers
+        # too (a steep f, sinh of a huge argument, falls by many orders of
+        # magnitude within a step and stays huge).
+        if abs(fs) > mpf("1e-20") * min(max(scale, ts), eq.number_size):
+            return False
+        # And the damped Newton steps from xs shrink, as they do towards a
+        # root of small multiplicity (by (m-1)/m a step) or at a branch
+        # point (ahs(w) at w = i, f like a square root: the full step
+        # overshoots, half of it lands), where towards a 0 far out they
+        # stay the same.
+        # (An iteration that stops, finding no step that lowers |f|, shows
+        # nothing: x + step may not even differ from x.)
+        steps = []
+        try:
+            for xn, size in DampedNewton(mp, eq.f, [xs], step=abs(fs / d)):
+                steps.append(size)
+                if eq.f(xn) == 0:
+                    return True
+                if len(steps) == 6:
+                    break
+        except EVALUATION_ERRORS:
+            return False
+        # The largest of the last three steps below 3/4 of the largest of
+        # the three before: at a branch point the steps go in threes (short,
+        # over the point and back, half), shrinking by orders of magnitude
+        # from three to three.
+        return len(steps) == 6 and max(steps[3:]) <= mpf("0.75") * max(steps[:3])
+
+
+def newton_step(eq, x, fx, distance):
+    """-f/f' at x, f' from a forward difference 1e-3 of `distance` (the
+    distance to the root, about) long, or None."""
+    h = max(distance * mpf("1e-3"), abs(x) * mp.ldexp(1, 16 - mp.prec))
+    if h == 0:
+        return None
     try:
-        forward = (eq.f(xs + h) - fs) / h
-        backward = (fs - eq.f(xs - h)) / h
+        d = (eq.f(x + h) - fx) / h
     except EVALUATION_ERRORS:
-        return False
-    d = (forward + backward) / 2
-    if d == 0 or abs(fs / d) > mpf("1e-20") * abs(xs):
-        return False
-    # Both differences agree: f is smooth at xs (no cut or jump in reach)
-    # and bends little over the Newton step, so a simple root lies within
-    # about that step. This is the case of a root that 50 digits cannot
-    # write apart from xs (x+100=4.66^x at -100 + 1e-67).
-    if abs(forward - backward) <= mpf("1e-6") * abs(d):
-        return True
-    # A multiple root, where f is as small as its terms (x^2 near 0) and
-    # findroot only creeps on: f has fallen far below the terms where the
-    # iteration began, and is small beside the equation's numbers too (a
-    # steep f, sinh of a huge argument, falls by many orders of magnitude
-    # within a step and stays huge). f tending to 0 far out (exp(x) towards
-    # -inf) has a Newton step as large as 1.
-    return abs(fs) <= mpf("1e-20") * min(max(scale, ts), eq.number_size)
+        return None
+    return None if d == 0 else -fx / d
 
 
 class DampedNewton:
@@ -634,11 +720,14 @@ class DampedNewton:
         self.ctx = ctx
         self.f = f
         self.x0 = x0[0]
+        # The size of a step known to suit x0, if any: the first difference
+        # is then fitted to it.
+        self.last = kwargs.get("step")
 
     def __iter__(self):
         ctx, f, x = self.ctx, self.f, self.x0
         fx = f(x)
-        last = None
+        last = self.last
         while fx != 0:
             # One-sided differences with a step far below the distance to
             # the root (about the last step), so that each stays on its side
@@ -705,10 +794,10 @@ def judge(eq, x):
         return OUT_OF_RANGE
     if not mp.isfinite(abs(f0)):
         return OUT_OF_RANGE
-    if tiny(f0, t0, mpf("1e-40")):
-        return ROOT
     if x == 0:
-        return NONROOT
+        return ROOT if tiny(f0, t0, mpf("1e-40")) else NONROOT
+    if tiny(f0, t0, mpf("1e-40")) and is_rounding(eq, x, f0):
+        return ROOT
     radius = mpf("1e-6") * abs(x)
     tries = attempts(eq, x, radius)
     while True:

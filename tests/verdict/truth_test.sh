@@ -4,14 +4,16 @@
 # answers whose truth is known:
 #   sample.jsonl    a root, a refused non-root, an accepted non-root, an
 #                   undefined value, numerical solutions right and wrong,
-#                   answers without an accepted value (missed roots and one
-#                   with no root at all), symbolic, unreadable, unchecked
+#                   answers without an accepted value (missed roots and
+#                   three with no root at all, where f tends to 0 far out),
+#                   symbolic, unreadable, unchecked
 #   language.jsonl  one value per line, each claimed to hold, whose truth
 #                   depends on how the equation is read (signs, left-
 #                   associative powers, the branches of Log, sqr and the
 #                   inverse functions, number forms, undefined operations,
-#                   roots on a cut); "expect" says root, nonroot, undefined
-#                   or unreadable
+#                   roots on a cut and at a branch point, a root 50 digits
+#                   cannot write apart from x); "expect" says root,
+#                   nonroot, undefined or unreadable
 # and the --list output, the worker pool, the time cap and the exit status.
 #
 #   tests/verdict/truth_test.sh
@@ -45,7 +47,7 @@ get() {  # FILE EXPRESSION
 "$truth" --json-summary < "$here/sample.jsonl" > "$tmp/sample.json"
 expect "sample: exit status" "$?" "0"
 s="$tmp/sample.json"
-expect "sample: objects" "$(get "$s" 's["objects"]')" "12"
+expect "sample: objects" "$(get "$s" 's["objects"]')" "14"
 expect "matrix: holds" "$(get "$s" '[s["matrix"]["holds"][t] for t in ("root", "nonroot", "undefined")]')" "[2, 1, 0]"
 expect "matrix: fails" "$(get "$s" '[s["matrix"]["fails"][t] for t in ("root", "nonroot", "undefined")]')" "[0, 1, 0]"
 expect "matrix: undefined" "$(get "$s" '[s["matrix"]["undefined"][t] for t in ("root", "nonroot", "undefined")]')" "[0, 0, 1]"
@@ -61,11 +63,11 @@ expect "no refused root, no accepted undefined value" \
   "$(get "$s" '(s["lists"]["refused-root"], s["lists"]["accepted-undefined"])')" "([], [])"
 # Without an accepted value: x=cos(x) (fails, a numerical solution given),
 # log(12+5-0-x)=4-100 (undefined), x^3=7 (no x=number), ((x))=5 (an error
-# code), a*x=1 (symbolic), x=sinx (unreadable), exp(x)=0 (no root at all).
-# 3=4 has an error code but no x.
+# code), a*x=1 (symbolic), x=sinx (unreadable), exp(x)=0, -x^x=x-x and
+# 870^x=0 (no root at all). 3=4 has an error code but no x.
 expect "without an accepted value" \
   "$(get "$s" '[s["unaccepted"][k] for k in ("total", "given-numerical", "symbolic", "unreadable", "error")]')" \
-  "[7, 1, 1, 1, 0]"
+  "[9, 1, 1, 1, 0]"
 expect "the missed roots" \
   "$(get "$s" 'sorted((e["equation"], round(e["x"]["re"], 12), e["x"]["im"]) for e in s["lists"]["missed"])')" \
   "[('((x))=5', 5.0, 0.0), ('x^3=7', $("$py" -c 'print(round(7 ** (1 / 3), 12))'), 0.0)]"
@@ -75,8 +77,10 @@ expect "the missed roots" \
 expect "--list accepted-nonroot" "$(cat "$tmp/list.txt")" "$(printf 'x^2+1e8*x-1=0\tx=0.0')"
 "$truth" --list missed < "$here/sample.jsonl" | cut -c1-16 > "$tmp/list.txt"
 expect "--list missed" "$(cat "$tmp/list.txt")" "$(printf 'x^3=7\tx=1.912931\n((x))=5\tx=5.0')"
-"$truth" --list not-found < "$here/sample.jsonl" | grep -c '^exp(x)=0	x=null$' > "$tmp/count.txt"
-expect "exp(x)=0: no root found, none made up" "$(cat "$tmp/count.txt")" "1"
+# f tends to 0 far out, without a root: no point found there may pass.
+"$truth" --list not-found < "$here/sample.jsonl" |
+  grep -c -e '^exp(x)=0	x=null$' -e '^-x^x=x-x	x=null$' -e '^870^x=0	x=null$' > "$tmp/count.txt"
+expect "exp(x)=0, -x^x=x-x, 870^x=0: no root found, none made up" "$(cat "$tmp/count.txt")" "3"
 "$truth" --list fails-nonroot < "$here/sample.jsonl" > "$tmp/list.txt"
 expect "--list fails-nonroot" "$(cat "$tmp/list.txt")" "$(printf 'x=cos(x)\tx=2.9381')"
 
@@ -115,7 +119,7 @@ for _ in 1 2 3 4 5 6; do cat "$here/sample.jsonl"; done > "$tmp/many.jsonl"
 "$truth" --json-summary --jobs 1 < "$tmp/many.jsonl" > "$tmp/one.json"
 "$truth" --json-summary --jobs 3 < "$tmp/many.jsonl" > "$tmp/three.json"
 expect "three workers give what one does" "$(cmp -s "$tmp/one.json" "$tmp/three.json" && echo same)" "same"
-expect "72 objects, six times the matrix" "$(get "$tmp/one.json" '(s["objects"], s["matrix"]["holds"]["root"])')" "(72, 12)"
+expect "84 objects, six times the matrix" "$(get "$tmp/one.json" '(s["objects"], s["matrix"]["holds"]["root"])')" "(84, 12)"
 
 # A time cap far too short: what runs out of time is counted apart, and
 # every value of x is still counted once.
