@@ -114,12 +114,13 @@ expect "language table: every case" "$(head -n -1 "$tmp/language.txt")" "all as 
 expect "language table: roots and unreadable counted" "$(tail -n 1 "$tmp/language.txt")" "True True 0"
 
 # ---------------------------------------------------------------- workers, time cap
-# Enough objects for the worker pool: the same findings as in one process.
-for _ in 1 2 3 4 5 6; do cat "$here/sample.jsonl"; done > "$tmp/many.jsonl"
+# Enough objects for the worker pool (64): the same findings as in one process.
+cat "$here/sample.jsonl" "$here/language.jsonl" > "$tmp/many.jsonl"
 "$truth" --json-summary --jobs 1 < "$tmp/many.jsonl" > "$tmp/one.json"
 "$truth" --json-summary --jobs 3 < "$tmp/many.jsonl" > "$tmp/three.json"
 expect "three workers give what one does" "$(cmp -s "$tmp/one.json" "$tmp/three.json" && echo same)" "same"
-expect "84 objects, six times the matrix" "$(get "$tmp/one.json" '(s["objects"], s["matrix"]["holds"]["root"])')" "(84, 12)"
+expect "both files in one run" "$(get "$tmp/one.json" '(s["objects"], s["matrix"]["holds"]["nonroot"])')" \
+  "($(($(grep -c . "$here/sample.jsonl") + $(grep -c . "$here/language.jsonl"))), $(($(grep -c '"expect": "nonroot"' "$here/language.jsonl") + 1)))"
 
 # A time cap far too short: what runs out of time is counted apart, and
 # every value of x is still counted once.
