@@ -20,8 +20,8 @@
   const TEXT_CAPTION = 0, TEXT_TOOLTIP = 1, TEXT_MENU = 2, TEXT_FILE_POPUP = 3;
   const TOKEN_CLASS = ['comment', null, 'number', 'keyword'];  // by token kind; strings never occur
 
-  const ID_EQUATION_LABEL = 1001, ID_SOLVE = 1002, ID_AUTOCLEAR = 1005, ID_EQUATION = 1000;
-  const MENU_CLEAR = 40002, MENU_COPY = 40008, POPUP_LANGUAGE = 8;
+  // The identifiers the texts are filed under, from the module (the window's).
+  const ids = {};
 
   let engine = null;
   let fieldRoom = 500;
@@ -169,13 +169,13 @@
     const applied = withCBytes(bytes, (ptr) => cText(engine._calvora_select_language(ptr)));
     if (applied) language.value = applied;
     const text = (kind, id) => cText(engine._calvora_text(kind, id));
-    $('equation-label').textContent = text(TEXT_CAPTION, ID_EQUATION_LABEL);
-    $('solve').textContent = text(TEXT_CAPTION, ID_SOLVE);
-    $('autoclear-label').textContent = text(TEXT_CAPTION, ID_AUTOCLEAR);
-    $('clear').textContent = caption(text(TEXT_MENU, MENU_CLEAR));
-    $('copy').textContent = caption(text(TEXT_MENU, MENU_COPY));
-    $('language-label').textContent = caption(text(TEXT_FILE_POPUP, POPUP_LANGUAGE));
-    field.title = field.placeholder = text(TEXT_TOOLTIP, ID_EQUATION);
+    $('equation-label').textContent = text(TEXT_CAPTION, ids['equation-label']);
+    $('solve').textContent = text(TEXT_CAPTION, ids.solve);
+    $('autoclear-label').textContent = text(TEXT_CAPTION, ids.autoclear);
+    $('clear').textContent = caption(text(TEXT_MENU, ids.clear));
+    $('copy').textContent = caption(text(TEXT_MENU, ids.copy));
+    $('language-label').textContent = caption(text(TEXT_FILE_POPUP, ids['language-popup']));
+    field.title = field.placeholder = text(TEXT_TOOLTIP, ids.equation);
     // The language the texts are in, for screen readers and hyphenation.
     const locale = cText(engine._calvora_language_locale());
     document.documentElement.lang = locale ? locale.replace('_', '-') : 'en';
@@ -289,6 +289,10 @@
   function start(module) {
     engine = module;
     fieldRoom = engine._calvora_field_room();
+    for (const line of cText(engine._calvora_identifiers()).split('\n')) {
+      const [name, value] = line.split(' ');
+      if (name) ids[name] = Number(value);
+    }
     buildKeypad();
     readPaneStyles();
     buildLanguages();

@@ -20,6 +20,7 @@
 #include "engine/engine.h"
 #include "frontend/solution_text.h"
 #include "storage/catalogue.h"
+#include "frontend/identifiers.h"
 #include "frontend/keypad_rules.h"
 #include "frontend/keypad_table.h"
 #include "frontend/syn_scanner.h"
@@ -222,6 +223,22 @@ EMSCRIPTEN_KEEPALIVE int calvora_key_press(int id, int length, int selStart, int
   return static_cast<int>(result.text.size());
 }
 EMSCRIPTEN_KEEPALIVE int calvora_field_read_chars() { return frontend::kFieldReadChars; }
+
+// The identifiers the page's texts are filed under, one a line: a name, a blank and
+// the number (the window's control and command identifiers).
+EMSCRIPTEN_KEEPALIVE const char* calvora_identifiers() {
+  static std::string text;
+  if (text.empty()) {
+    const std::pair<const char*, int> ids[] = {
+        {"equation", frontend::id::kEquation},         {"equation-label", frontend::id::kLabelEquation},
+        {"solve", frontend::id::kSolve},               {"autoclear", frontend::id::kAutoClear},
+        {"clear", frontend::id::kClearResult},         {"copy", frontend::id::kCopy},
+        {"language-popup", frontend::id::kLanguagePopup},
+    };
+    for (const auto& [name, value] : ids) text += std::string(name) + " " + std::to_string(value) + "\n";
+  }
+  return text.c_str();
+}
 
 // The languages of the embedded list.
 EMSCRIPTEN_KEEPALIVE int calvora_language_count() {

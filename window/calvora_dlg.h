@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "frontend/identifiers.h"
 #include "frontend/solution_text.h"
 #include "storage/catalogue.h"
 #include "window/dialog_units.h"
@@ -44,22 +45,22 @@ class CSynScriptEdit;
 
 // Command identifiers of the menu and of the accelerator table.
 enum Command : int {
-  ID_APP_EXIT = 40001,
-  ID_CLEAR_RESULT = 40002,
-  ID_SAVE_RESULT = 40004,
-  ID_OPEN_EQUATION = 40005,
-  ID_SAVE_EQUATION_AS = 40006,
-  ID_SELECT_ALL = 40007,
-  ID_COPY = 40008,
-  ID_HELP = 40009,
-  ID_CLEAR_EQUATION = 40010,
-  ID_RECENT_DEACTIVATE = 40011,
-  ID_RECENT_CLEAR = 40012,
-  ID_INFO = 40019,
-  ID_CHANGES = 40020,
-  ID_LICENSE = 40021,
-  ID_SAVE_EQUATION = 40025,
-  ID_NEW_EQUATION = 40027,
+  ID_APP_EXIT = frontend::id::kAppExit,
+  ID_CLEAR_RESULT = frontend::id::kClearResult,
+  ID_SAVE_RESULT = frontend::id::kSaveResult,
+  ID_OPEN_EQUATION = frontend::id::kOpenEquation,
+  ID_SAVE_EQUATION_AS = frontend::id::kSaveEquationAs,
+  ID_SELECT_ALL = frontend::id::kSelectAll,
+  ID_COPY = frontend::id::kCopy,
+  ID_HELP = frontend::id::kHelp,
+  ID_CLEAR_EQUATION = frontend::id::kClearEquation,
+  ID_RECENT_DEACTIVATE = frontend::id::kRecentDeactivate,
+  ID_RECENT_CLEAR = frontend::id::kRecentClear,
+  ID_INFO = frontend::id::kInfo,
+  ID_CHANGES = frontend::id::kChanges,
+  ID_LICENSE = frontend::id::kLicense,
+  ID_SAVE_EQUATION = frontend::id::kSaveEquation,
+  ID_NEW_EQUATION = frontend::id::kNewEquation,
   ID_RECENT_FIRST = kFirstRecentCommand,  // the recent-file entries, top first
   ID_RECENT_LAST = kLastRecentCommand,
   ID_LANGUAGE_FIRST = kFirstLanguageCommand,  // the language submenu's items, top first
@@ -68,13 +69,13 @@ enum Command : int {
 
 // Control identifiers of the dialog template.
 enum Control : int {
-  IDC_EQUATION = 1000,
-  IDC_LABEL_EQUATION = 1001,
-  IDC_SOLVE = 1002,
-  IDC_AUTO_CLEAR = 1005,
-  IDC_OUTPUT = 1042,
-  IDC_STRIP = 1043,
-  IDC_BANNER = 1052,
+  IDC_EQUATION = frontend::id::kEquation,
+  IDC_LABEL_EQUATION = frontend::id::kLabelEquation,
+  IDC_SOLVE = frontend::id::kSolve,
+  IDC_AUTO_CLEAR = frontend::id::kAutoClear,
+  IDC_OUTPUT = frontend::id::kOutput,
+  IDC_STRIP = frontend::id::kStrip,
+  IDC_BANNER = frontend::id::kBanner,
 };
 
 // One entry of the accelerator table: a key with exactly these modifiers.
