@@ -16,6 +16,7 @@
 
 #include "calvora_version.h"
 #include "frontend/solution_writer.h"
+#include "storage/catalogue.h"
 #include "storage/equation_file.h"
 #include "storage/locations.h"
 
@@ -111,7 +112,6 @@ class Output {
  public:
   Output() : m_Terminal(isatty(STDOUT_FILENO) == 1) { m_Text.reserve(1 << 16); }
 
-  void Put(const char* text, std::size_t n) { m_Text.append(text, n); }
   void Put(const std::string& text) { m_Text += text; }
   // The text gathered so far, to append to.
   std::string& Text() { return m_Text; }

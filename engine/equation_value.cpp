@@ -546,12 +546,9 @@ Sides Run(const EquationProgram& p, C x, int seed, FunctionNode* node) {
         error = Carried(e, slope) * 2.0;
       }
     }
-    error += kFunctionUlps * kUnit * (Size(value) + 1.0 * (op.code == fn::kLog || op.code == fn::kLgt ||
-                                                             op.code == fn::kAtn || op.code == fn::kAht ||
-                                                             op.code == fn::kAsn || op.code == fn::kAcs ||
-                                                             op.code == fn::kAhs || op.code == fn::kAhc
-                                                         ? kTwoPi
-                                                         : 0.0));
+    // A logarithm's argument, up to 2*pi, rounds as the value's own part does.
+    const bool hasArgument = IsBuiltFromLog(op.code) || op.code == fn::kLog || op.code == fn::kLgt;
+    error += kFunctionUlps * kUnit * (Size(value) + (hasArgument ? kTwoPi : 0.0));
     // exp(-1000) is 0 in doubles and e^-1000 in truth: a value that has
     // fallen below the normal doubles is known only to lie below them.
     if (Size(value) < kSmallest && (value != 0.0 || IsExponential(op.code))) {

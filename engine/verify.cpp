@@ -168,6 +168,8 @@ constexpr double kNoiseFactor = 4.0;
 constexpr double kEnginePrecision = 1e-6;
 constexpr int kCheckSteps = 64;
 
+namespace {
+
 // How often left minus right winds around 0 along the circle of `radius`
 // around x, from 32 points on it; -1 when that cannot be told (a point where
 // the miss is within `bound`, or where it turns by a quarter or more between
@@ -211,6 +213,8 @@ bool SlopeHolds(const EquationProgram& program, const EquationValue& v, Complex 
   const double there = Modulus(w.slope);
   return there <= 2.0 * here && there >= 0.5 * here;
 }
+
+}  // namespace
 
 bool IsRoot(const EquationProgram& program, const EquationValue& v, Complex x) {
   // An infinite bound means that rounding may have lost every digit: not even

@@ -196,8 +196,6 @@ EMSCRIPTEN_KEEPALIVE const char* calvora_keypad() {
   }
   return p.keypad.c_str();
 }
-EMSCRIPTEN_KEEPALIVE int calvora_field_limit() { return frontend::kFieldLimit; }
-
 // A key press on the field, with the window's rules: the page writes the field's
 // first characters (at most calvora_key_room(), UTF-16) into calvora_key_field(),
 // calls calvora_key_press with the key's identifier, their number and the
@@ -222,7 +220,6 @@ EMSCRIPTEN_KEEPALIVE int calvora_key_press(int id, int length, int selStart, int
   g_KeySelection[1] = result.selEnd;
   return static_cast<int>(result.text.size());
 }
-EMSCRIPTEN_KEEPALIVE int calvora_field_read_chars() { return frontend::kFieldReadChars; }
 
 // The identifiers the page's texts are filed under, one a line: a name, a blank and
 // the number (the window's control and command identifiers).
