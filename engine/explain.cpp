@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/format_text.h"
 #include "engine/messages.h"
 #include "engine/printer.h"
 #include "engine/rules.h"
@@ -51,26 +52,7 @@ constexpr bool ReasonTextsInOrder() {
 }
 static_assert(ReasonTextsInOrder(), "kReasonTexts follows the order of ReasonText");
 
-// Writes `format` with each conversion (%s, %d, %c: one letter after the '%')
-// replaced by the next of the ready-made argument texts; "%%" gives one '%'.
-// A conversion beyond the arguments gives nothing, so no text can make this
-// read past them.
-void Fill(TextWriter& w, const char* format, const char* const* args, int count) {
-  int used = 0;
-  for (const char* p = format; *p != 0; ++p) {
-    if (p[0] != '%' || p[1] == 0) {
-      w.Put(*p);
-    } else if (p[1] == '%') {
-      w.Put('%');
-      ++p;
-    } else {
-      if (used < count) w.Put(args[used]);
-      ++used;
-      ++p;
-    }
-  }
-}
-
+void Fill(TextWriter& w, const char* format, const char* const* args, int count) { FillText(w, format, args, count); }
 void Fill(TextWriter& w, const char* format) { Fill(w, format, nullptr, 0); }
 void Fill(TextWriter& w, const char* format, const char* a) { Fill(w, format, &a, 1); }
 

@@ -2,10 +2,13 @@
 // Message texts and the bounded output: placeholder checks, formatting by appending.
 #include "engine/messages.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 
+#include "engine/format_text.h"
 #include "engine/limits.h"
+#include "engine/text_writer.h"
 
 namespace engine {
 namespace {
@@ -49,34 +52,6 @@ const char* const kDefaults[kMessageSlots] = {
     "", "", "", "", "", "",
 };
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// Finds the next placeholder at or after t, passing over "%%".
-// Returns its '%' (nullptr when there is none) and sets *length to the bytes
-// from the '%' through the conversion character. A '%' at the end of the text
-// has no conversion character; its placeholder then ends at the terminator.
-const char* NextConversion(const char* t, int* length) {
-  for (; *t; ++t) {
-    if (*t != '%') continue;
-    if (t[1] == '%') {
-      ++t;
-      continue;
-    }
-    const char* p = t + 1;
-    while (*p && std::strchr("-+ #0'", *p)) ++p;
-    while (IsDigit(*p) || *p == '*') ++p;
-    if (*p == '.') {
-      ++p;
-      while (IsDigit(*p) || *p == '*') ++p;
-    }
-    while (*p && std::strchr("hlLqjzt", *p)) ++p;
-    if (*p) ++p;
-    *length = static_cast<int>(p - t);
-    return t;
-  }
-  return nullptr;
-}
-
 // Adds n bytes in front of the output, moving it right; what no longer fits
 // at its end is cut.
 void PrependOutput(OutputText& out, const char* text, std::size_t n) {
@@ -97,33 +72,57 @@ void PrependOutput(OutputText& out, const char* text, std::size_t n) {
   out.text[out.length] = 0;
 }
 
-// Formats one validated conversion with its argument. An argument of another
-// kind than the conversion wants, or a missing one, prints nothing.
-void AppendConversion(OutputText& out, char conversion, int precision, const MessageArg* arg) {
+// The text of one argument as a validated conversion prints it; an argument
+// of another kind than the conversion wants, or a missing one, prints nothing.
+void ArgumentText(const char* conversion, int length, const MessageArg* arg, char (&text)[16]) {
+  text[0] = 0;
   if (arg == nullptr) return;
-  if (conversion == 'd' && arg->kind == MessageArg::kNumber) {
-    char digits[16];
-    const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, arg->number);
-    AppendOutput(out, digits, static_cast<std::size_t>(written.ptr - digits));
-  } else if (conversion == 'c' && arg->kind == MessageArg::kChar && arg->c != 0) {
-    AppendOutput(out, &arg->c, 1);
-  } else if (conversion == 's' && arg->kind == MessageArg::kLetters && arg->letters) {
+  const char kind = conversion[length - 1];
+  if (kind == 'd' && arg->kind == MessageArg::kNumber) {
+    *std::to_chars(text, text + sizeof text - 1, arg->number).ptr = 0;
+  } else if (kind == 'c' && arg->kind == MessageArg::kChar) {
+    text[0] = arg->c;
+    text[1] = 0;
+  } else if (kind == 's' && arg->kind == MessageArg::kLetters && arg->letters) {
+    std::size_t precision = sizeof text - 1;
+    if (const char* dot = static_cast<const char*>(std::memchr(conversion, '.', static_cast<std::size_t>(length)))) {
+      precision = 0;
+      for (const char* d = dot + 1; *d >= '0' && *d <= '9' && precision < sizeof text; ++d)
+        precision = precision * 10 + static_cast<std::size_t>(*d - '0');
+      if (precision > sizeof text - 1) precision = sizeof text - 1;
+    }
     std::size_t n = 0;
-    while (arg->letters[n] && (precision < 0 || n < static_cast<std::size_t>(precision))) ++n;
-    AppendOutput(out, arg->letters, n);
+    while (n < precision && arg->letters[n]) {
+      text[n] = arg->letters[n];
+      ++n;
+    }
+    text[n] = 0;
   }
 }
 
-// Appends the literal text of [t, end), each "%%" as one '%'.
-void AppendLiteral(OutputText& out, const char* t, const char* end, bool front) {
-  char buf[kMessageRoom];
-  std::size_t n = 0;
-  while (t < end && n < sizeof buf) {
-    buf[n++] = *t;
-    t += (t[0] == '%' && t + 1 < end && t[1] == '%') ? 2 : 1;
+// Writes [t, end) of a message text with its arguments into a buffer and
+// hands it to the output, in front of it or behind it.
+void AppendFilled(OutputText& out, const char* t, const char* end, const MessageArg* args, int count, bool front) {
+  constexpr int kMaxArguments = 8;
+  char texts[kMaxArguments][16];
+  const char* pointers[kMaxArguments] = {};
+  int n = 0;
+  int length = 0;
+  for (const char* conv = t; n < kMaxArguments && (conv = NextConversion(conv, end, &length)) != nullptr;
+       conv += length, ++n) {
+    ArgumentText(conv, length, n < count ? &args[n] : nullptr, texts[n]);
+    pointers[n] = texts[n];
   }
-  if (front) PrependOutput(out, buf, n);
-  else AppendOutput(out, buf, n);
+  char format[kMessageRoom];
+  const std::size_t flen = std::min(static_cast<std::size_t>(end - t), sizeof format - 1);
+  std::memcpy(format, t, flen);
+  format[flen] = 0;
+  char buf[2 * kMessageRoom];
+  TextWriter w{buf, sizeof buf};
+  FillText(w, format, pointers, n);
+  const std::size_t written = w.Finish();
+  if (front) PrependOutput(out, buf, written);
+  else AppendOutput(out, buf, written);
 }
 
 }  // namespace
@@ -173,29 +172,17 @@ void AppendMessage(WorkingState& st, int number, const MessageArg* args, int cou
   // filled by other means from driving the formatting.
   if (!PlaceholdersMatch(number, text)) text = DefaultMessage(number);
 
-  int length = 0;
-  const char* conv = NextConversion(text, &length);
-  if (conv == nullptr) {
-    AppendLiteral(st.out, text, text + std::strlen(text), false);
-    return;
-  }
   // The leading "%s" stands for the output so far: what precedes it goes in
   // front of the output, everything after it behind.
-  AppendLiteral(st.out, text, conv, true);
-  const char* t = conv + length;
-  int next = 0;
-  while ((conv = NextConversion(t, &length)) != nullptr) {
-    AppendLiteral(st.out, t, conv, false);
-    int precision = -1;
-    if (const char* dot = static_cast<const char*>(std::memchr(conv, '.', static_cast<std::size_t>(length)))) {
-      precision = 0;
-      for (const char* d = dot + 1; IsDigit(*d); ++d) precision = precision * 10 + (*d - '0');
-    }
-    AppendConversion(st.out, conv[length - 1], precision, next < count ? &args[next] : nullptr);
-    ++next;
-    t = conv + length;
+  const char* end = text + std::strlen(text);
+  int length = 0;
+  const char* conv = NextConversion(text, end, &length);
+  if (conv == nullptr) {
+    AppendFilled(st.out, text, end, nullptr, 0, false);
+    return;
   }
-  AppendLiteral(st.out, t, t + std::strlen(t), false);
+  AppendFilled(st.out, text, conv, nullptr, 0, true);
+  AppendFilled(st.out, conv + length, end, args, count, false);
 }
 
 int Fail(WorkingState& st, Error e, std::initializer_list<MessageArg> args) {

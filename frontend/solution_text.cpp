@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "engine/format_text.h"
 #include "engine/printer.h"
 #include "engine/text_writer.h"
 
@@ -65,20 +66,7 @@ std::size_t FormatSolutionText(const char* source, char* dest, std::size_t capac
 std::size_t FillFormat(const char* format, const char* const* args, int count, char* dest, std::size_t capacity) {
   if (dest == nullptr || capacity == 0) return 0;
   TextWriter w{dest, capacity};
-  if (format == nullptr) return w.Finish();
-  int used = 0;
-  for (const char* p = format; *p != 0 && !w.Full(); ++p) {
-    if (p[0] == '%' && p[1] == 's') {
-      if (used < count && args[used] != nullptr) w.Put(args[used]);
-      ++used;
-      ++p;
-    } else if (p[0] == '%' && p[1] == '%') {
-      w.Put('%');
-      ++p;
-    } else {
-      w.Put(*p);
-    }
-  }
+  FillText(w, format, args, count);
   return w.Finish();
 }
 

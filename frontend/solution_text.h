@@ -129,11 +129,10 @@ std::size_t RemoveBlanks(char* text, std::size_t length);
 std::size_t FormatSolutionText(const char* source, char* dest, std::size_t capacity,
                                bool spaceOperators, bool markLines);
 
-// Writes `format` into `dest` with its n-th "%s" replaced by args[n] for n
-// below `count`; "%%" gives one "%". A further "%s" gives nothing and every
-// other "%" is copied as it stands, so a translated format can never make the
-// formatting read an argument that is not there. Cut to the capacity; always
-// terminated. Returns the length written.
+// Writes `format` into `dest` with its n-th conversion replaced by args[n]
+// for n below `count` (engine::FillText): a further conversion gives nothing,
+// so a translated format can never make the formatting read an argument that
+// is not there. Cut to the capacity; always terminated. Returns the length written.
 std::size_t FillFormat(const char* format, const char* const* args, int count, char* dest, std::size_t capacity);
 
 // FillFormat with the equation and the formatted lines.

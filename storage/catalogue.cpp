@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "engine/format_text.h"
 #include "storage/inifile.h"
 #include "storage/locations.h"
 
@@ -115,19 +116,12 @@ bool IsFormat(const CatalogueEntry& entry) {
 // incomplete or unknown conversion makes the whole text unusable (false).
 bool Conversions(const std::string& text, std::string& out) {
   out.clear();
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '%') continue;
-    std::size_t start = i++;
-    if (i < text.size() && text[i] == '%') continue;
-    while (i < text.size() && std::strchr("-+ #0'", text[i]) != nullptr) ++i;
-    while (i < text.size() && (std::isdigit(static_cast<unsigned char>(text[i])) || text[i] == '*')) ++i;
-    if (i < text.size() && text[i] == '.') {
-      ++i;
-      while (i < text.size() && (std::isdigit(static_cast<unsigned char>(text[i])) || text[i] == '*')) ++i;
-    }
-    while (i < text.size() && std::strchr("hlLqjzt", text[i]) != nullptr) ++i;
-    if (i >= text.size() || std::strchr("diouxXeEfFgGaAcspn", text[i]) == nullptr) return false;
-    out.append(text, start, i - start + 1);
+  const char* end = text.data() + text.size();
+  int length = 0;
+  for (const char* conv = text.data(); (conv = engine::NextConversion(conv, end, &length)) != nullptr;
+       conv += length) {
+    if (!engine::IsKnownConversion(conv, length)) return false;
+    out.append(conv, static_cast<std::size_t>(length));
     out += '\0';
   }
   return true;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The libraries stand in layers: the engine uses only itself, storage only itself, the front-end
+# The libraries stand in layers: the engine uses only itself, storage the engine and itself, the front-end
 # core the engine, storage and itself, the window those and itself, the page and the programs
 # everything but each other (the page no part of the window), and only the two programs in
 # app/ use app/. Every quoted or bracketed include of the form "folder/file" in the source tree
@@ -27,7 +27,7 @@ root=$1
 allowed() {
   case $1 in
     engine) echo "engine" ;;
-    storage) echo "storage" ;;
+    storage) echo "engine storage" ;;
     frontend) echo "engine storage frontend" ;;
     window) echo "engine storage frontend window" ;;
     web) echo "engine storage frontend web" ;;

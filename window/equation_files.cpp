@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "engine/format_text.h"
 #include "storage/inifile.h"
 
 namespace window {
@@ -41,24 +42,11 @@ std::string ResultFileBytes(const std::string& paneText) {
 }
 
 std::string FormatWithPath(const std::string& format, const std::string& path) {
-  std::string out;
-  bool placed = false;
-  for (std::size_t i = 0; i < format.size(); ++i) {
-    if (format[i] == '%' && i + 1 < format.size()) {
-      if (format[i + 1] == '%') {
-        out += '%';
-        ++i;
-        continue;
-      }
-      if (format[i + 1] == 's' && !placed) {
-        out += path;
-        placed = true;
-        ++i;
-        continue;
-      }
-    }
-    out += format[i];
-  }
+  const char* argument = path.c_str();
+  std::string out(format.size() + path.size() + 1, '\0');
+  engine::TextWriter w{out.data(), out.size()};
+  engine::FillText(w, format.c_str(), &argument, 1);
+  out.resize(w.Finish());
   return out;
 }
 

@@ -6,7 +6,9 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "engine/format_text.h"
 #include "engine/messages.h"
+#include "engine/text_writer.h"
 
 namespace engine {
 namespace {
@@ -135,3 +137,51 @@ TEST(Messages, OutputNeverPassesItsCapacity) {
 
 }  // namespace
 }  // namespace engine
+
+// Every format of the program is read by one scanner and filled by one rule.
+TEST(FillText, ReplacesEachConversionWithTheNextTextAndNoMore) {
+  struct Case {
+    const char* format;
+    const char* out;
+  };
+  const char* const args[] = {"A", "B"};
+  const Case cases[] = {
+      {"%s and %s", "A and B"},
+      {"%d|%c|%.3s", "A|B|"},     // the letter does not matter; a third gives nothing
+      {"100%% %s", "100% A"},
+      {"%%s", "%s"},
+      {"%-08.3ls.", "A."},        // flags, width, precision and length belong to one conversion
+      {"end %", "end %"},         // cut off before its conversion character
+      {"end %-0", "end %-0"},
+      {"%s%s%s%s", "AB"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    char dest[64];
+    engine::TextWriter w{dest, sizeof dest};
+    engine::FillText(w, c.format, args, 2);
+    w.Finish();
+    EXPECT_STREQ(dest, c.out) << c.format;
+  }
+  char small[4];
+  engine::TextWriter w{small, sizeof small};
+  engine::FillText(w, "%s%s%s", args, 2);
+  EXPECT_EQ(w.Finish(), 2u);
+  EXPECT_STREQ(small, "AB");
+}
+
+TEST(NextConversion, StopsAtTheEndItIsGiven) {
+  const char text[] = "a %d b %.3s";
+  int length = 0;
+  const char* conv = engine::NextConversion(text, text + 4, &length);  // "a %d"
+  ASSERT_EQ(conv, text + 2);
+  EXPECT_EQ(length, 2);
+  EXPECT_EQ(engine::NextConversion(text, text + 3, &length), text + 2);  // "a %": cut
+  EXPECT_EQ(length, 1);
+  EXPECT_FALSE(engine::IsKnownConversion(text + 2, 1));
+  conv = engine::NextConversion(text + 4, &length);
+  ASSERT_EQ(conv, text + 7);
+  EXPECT_EQ(length, 4);
+  EXPECT_TRUE(engine::IsKnownConversion(conv, length));
+  EXPECT_EQ(engine::NextConversion(text + 11, &length), nullptr);
+}

@@ -100,7 +100,8 @@ TEST(FormatSolutionBlock, FillsTwoTextsAndNeverReadsMore) {
       {kDefaultSolutionFormat, "Solution of 'x=1'\r\nx = 1\r\n"},
       {nullptr, "Solution of 'x=1'\r\nx = 1\r\n"},
       {"%s", "x=1"},
-      {"L\xf6sung '%s' %s %s %d %%", "L\xf6sung 'x=1' x = 1\r\n  %d %"},
+      // A conversion beyond the two texts gives nothing, whatever its letter.
+      {"L\xf6sung '%s' %s %s %d %%", "L\xf6sung 'x=1' x = 1\r\n   %"},
       {"trailing %", "trailing %"},
       {"", ""},
   };
@@ -157,7 +158,7 @@ TEST(FormatBlock, AppendsTheCheckLineUnderAValueThatFails) {
   words.text[static_cast<int>(CheckText::kFails)] = "[%s|%s|%s %d]";
   FormatBlock(nullptr, buffers.equation, buffers, words);
   EXPECT_EQ(std::string(buffers.block).substr(block.size() - line.size()),
-            "\r\n<=> x = 2.48689 - 1.80936 * sqr( - 1)\r\n[2.48689-1.80936*sqr(-1)|4.97377-3.61872*sqr(-1)| %d]\r\n"
+            "\r\n<=> x = 2.48689 - 1.80936 * sqr( - 1)\r\n[2.48689-1.80936*sqr(-1)|4.97377-3.61872*sqr(-1)| ]\r\n"
             "Numerical solution: x = 0.739085 (checked).\r\n");
 
   for (const char* equation : {"2*x=4", "x=1/0", "a*x=b", "x=sin(x)*2"}) {

@@ -126,7 +126,8 @@ class EquationFilesTest : public QObject {
     QTest::addColumn<QByteArray>("text");
     QTest::newRow("default") << QByteArray("File '%s' cannot be opened.") << QByteArray("File '/a/%d.vql' cannot be opened.");
     QTest::newRow("percent sign") << QByteArray("100%% sure: %s") << QByteArray("100% sure: /a/%d.vql");
-    QTest::newRow("second placeholder stays") << QByteArray("%s and %s") << QByteArray("/a/%d.vql and %s");
+    // Every format is filled by one rule: a conversion beyond the arguments gives nothing.
+    QTest::newRow("second placeholder empty") << QByteArray("%s and %s") << QByteArray("/a/%d.vql and ");
     QTest::newRow("no placeholder") << QByteArray("Cannot open.") << QByteArray("Cannot open.");
     QTest::newRow("lone percent at the end") << QByteArray("%s %") << QByteArray("/a/%d.vql %");
   }
