@@ -39,13 +39,14 @@ struct Options {
   bool json = false;
   bool verify = false;
   bool explain = false;
+  bool all = false;
   bool version = false;
   std::string language;
   std::vector<std::string> files;
   std::vector<std::string> equations;
 };
 
-constexpr const char* kFooter = R"(Input:
+constexpr const char* kFooter = R"footer(Input:
   Each EQUATION argument is solved in turn, then each equation file given with
   -f (a .vql file holds the equation text and nothing else). With neither, one
   equation per line is read from standard input and blank lines are skipped.
@@ -87,6 +88,16 @@ Output:
             "evaluation" (operation, operator), "swap", "divisor",
             "function" and "operand" (operator: what was moved, or null),
             "numeric" (iteration), "error" (error).
+  --all     after the block, a further block for each other inverse the steps
+            can take where they undo a square, a power or a periodic function
+            ("Solution 2 of '<equation>'", ...), then "All solutions:" and one
+            line per solution: "x = ... (steps)", "x = ... (solution N)",
+            "x = ... (numerical)"; a periodic family once with its period
+            ("x = 0.523599 + 2*k*pi (steps), for every integer k"); a value the
+            steps reached that is no solution as such. With --json,
+            "solutions" lists them all with "found": "steps", "branch" or
+            "numerical", "block", "period" for a family, and with --explain the
+            "steps" of a further block; "refused" lists the refused values.
   --verify  puts the final value of x, at full precision, into the original
             equation, evaluates both sides at full double precision on the
             engine's branches and prints the size of left minus right on one
@@ -99,12 +110,13 @@ Language:
   the built-in English texts.
 
 Exit status:
-  0  every equation was solved, by its steps or numerically
+  0  every equation was solved, by its steps or numerically (with --all: has
+     at least one solution in its list)
   1  a solve reported an error or ended on a value of x that does not satisfy
      its equation (or where it is not defined) and no numerical solution was
      found, an equation file or standard input could not be read, or
      standard output could not be written
-  2  usage error (an unknown option, --raw with --json))";
+  2  usage error (an unknown option, --raw with --json))footer";
 
 // Standard output through one buffer. A failed write is remembered with its
 // errno; nothing is written after it.
@@ -264,6 +276,7 @@ int main(int argc, char** argv) {
   raw->excludes(json);
   app.add_flag("--verify", options.verify, "Check the final value of x against the equation");
   app.add_flag("--explain", options.explain, "Give the reason of every line after the first");
+  app.add_flag("--all", options.all, "List every solution after the steps, each other inverse with its own steps");
   app.add_option("-f,--file", options.files, "Solve the equation held in an equation file (repeatable)")
       ->allow_extra_args(false)
       ->option_text("FILE");
@@ -286,7 +299,7 @@ int main(int argc, char** argv) {
   }
 
   // The engine's buffers are large; one writer on the heap serves every equation.
-  const frontend::WriterOptions forms{options.raw, options.json, options.verify, options.explain};
+  const frontend::WriterOptions forms{options.raw, options.json, options.verify, options.explain, options.all};
   const auto solver = std::make_unique<frontend::CSolutionWriter>(forms);
   const std::string programFolder = storage::ProgramFolder(argv[0]);
   if (!options.language.empty()) {

@@ -70,6 +70,7 @@ int CEquationEngine::Solve(const char* text, char* output, std::size_t capacity)
   st.finalValue = false;
   st.reasonCount = 0;
   st.pending = StepReason{};
+  st.branches = BranchLog{};
 
   const int syntax = CheckSyntax(st, text ? text : "");
   if (syntax != 0) return syntax;

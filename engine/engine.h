@@ -44,6 +44,15 @@ class CEquationEngine {
   int ReasonCount() const { return m_State.recording ? m_State.reasonCount : 0; }
   const StepReason& Reason(int line) const;
 
+  // The inverses later solves take where an operation has more than one
+  // (nullptr: the first one everywhere, as without a plan). The plan must
+  // outlive those solves. The output of a solve without a plan never depends
+  // on this.
+  void SetBranchPlan(const BranchPlan* plan) { m_State.plan = plan; }
+
+  // The inversions with more than one inverse that the last solve met.
+  const BranchLog& Branches() const { return m_State.branches; }
+
  private:
   char m_acMessage[kMessageSlots][kMessageRoom];
   WorkingState m_State;

@@ -9,7 +9,10 @@
 // guard.
 #include "engine/passes.h"
 
+#include <cmath>
 #include <cstring>
+
+#include "engine/values.h"
 
 namespace engine {
 namespace {
@@ -357,6 +360,119 @@ void AppendEdited(Builder& b, const Piece* s, const Piece* l, int from, int to, 
   }
 }
 
+constexpr double kPi = 3.14159265358979323846;
+
+// The kind of a function's inversion when it has more than one inverse.
+bool FunctionBranch(Piece f, BranchKind& kind) {
+  switch (f) {
+    case fn::kSin: kind = BranchKind::kSin; return true;
+    case fn::kCos: kind = BranchKind::kCos; return true;
+    case fn::kTan: kind = BranchKind::kTan; return true;
+    case fn::kExp: kind = BranchKind::kExp; return true;
+    case fn::kHsn: kind = BranchKind::kHsn; return true;
+    case fn::kHcs: kind = BranchKind::kHcs; return true;
+    case fn::kHtn: kind = BranchKind::kHtn; return true;
+    default: return false;
+  }
+}
+
+// How many inverses a kind has before its period is added.
+unsigned char ChoicesOf(BranchKind kind, int degree) {
+  switch (kind) {
+    case BranchKind::kRoot: return static_cast<unsigned char>(degree);
+    case BranchKind::kSin:
+    case BranchKind::kCos:
+    case BranchKind::kHsn:
+    case BranchKind::kHcs: return 2;
+    default: return 1;
+  }
+}
+
+// What a chosen inverse adds to the first one: a factor (a root of 1), or a
+// term written before it (pi - asn(c), -acs(c)), and a term behind it (the
+// turns of the period). Each number is a slot of the piece string's values.
+struct BranchEdit {
+  bool negate = false;        // '-' before the first inverse
+  Piece before = 0;           // a number and '-' before it
+  Piece factor = 0;           // '*' and a number after it
+  Piece after = 0;            // '+' or '-' and a number after it
+  bool afterNegative = false;
+};
+
+}  // namespace
+
+BranchPeriod PeriodOf(BranchKind kind) {
+  switch (kind) {
+    case BranchKind::kSin:
+    case BranchKind::kCos: return {2 * kPi, 0.0};
+    case BranchKind::kTan: return {kPi, 0.0};
+    case BranchKind::kExp:
+    case BranchKind::kHsn:
+    case BranchKind::kHcs: return {0.0, 2 * kPi};
+    case BranchKind::kHtn: return {0.0, kPi};
+    default: return {0.0, 0.0};
+  }
+}
+
+namespace {
+
+// Files the point an inversion meets and works out the edit of the inverse
+// the plan chooses there. False when the chosen inverse's numbers find no
+// slot: the solve then goes on with the first inverse and the log says so.
+bool ChooseBranch(WorkingState& st, Piece* s, BranchKind kind, int degree, BranchEdit& edit) {
+  BranchLog& log = st.branches;
+  if (log.count >= kMaxBranchPoints) {
+    log.lost = true;
+    return true;
+  }
+  const int index = log.count++;
+  BranchPoint& point = log.points[index];
+  point.kind = kind;
+  point.degree = static_cast<unsigned char>(degree);
+  point.choices = ChoicesOf(kind, degree);
+  point.line = st.lineCount;
+  if (st.plan == nullptr || index >= st.plan->count) return true;
+  const int choice = st.plan->choice[index] % point.choices;
+  const int turn = st.plan->turn[index];
+  if (choice == 0 && turn == 0) return true;
+
+  int firstFree = CompactSlots(s, st.main);
+  auto store = [&](double re, double im, Piece& slot) {
+    if (!StoreValueBelow(&slot, 0, st.main, re, im, firstFree)) return false;
+    if (slot == firstFree) ++firstFree;
+    return true;
+  };
+  bool stored = true;
+  if (choice != 0) {
+    switch (kind) {
+      case BranchKind::kRoot:
+        if (2 * choice == degree) {
+          edit.negate = true;  // the root of 1 is -1
+        } else {
+          const double angle = 2 * kPi * choice / degree;
+          stored = store(std::cos(angle), std::sin(angle), edit.factor);
+        }
+        break;
+      case BranchKind::kSin: stored = store(kPi, 0.0, edit.before); break;
+      case BranchKind::kHsn: stored = store(0.0, kPi, edit.before); break;
+      case BranchKind::kCos:
+      case BranchKind::kHcs: edit.negate = true; break;
+      default: break;
+    }
+  }
+  if (stored && turn != 0) {
+    const BranchPeriod period = PeriodOf(kind);
+    const int turns = turn < 0 ? -turn : turn;
+    edit.afterNegative = turn < 0;
+    stored = store(turns * period.re, turns * period.im, edit.after);
+  }
+  if (!stored) {
+    edit = BranchEdit{};
+    log.lost = true;
+  }
+  return stored;
+}
+
 }  // namespace
 
 bool InvertStep(WorkingState& st, Piece* s, const Piece* l, int pos, Piece* w) {
@@ -454,6 +570,28 @@ bool InvertStep(WorkingState& st, Piece* s, const Piece* l, int pos, Piece* w) {
     default: NoteStep(st, s[ub]); break;
   }
 
+  // Where the operation has more than one inverse, the plan picks one.
+  BranchEdit branch;
+  {
+    BranchKind kind = BranchKind::kRoot;
+    int degree = 0;
+    bool many = false;
+    if (move == Move::kExponent && ue - p == 1 && IsNumberSlot(s[p])) {
+      const double n = st.main.re[s[p] - kFirstSlot];
+      if (st.main.im[s[p] - kFirstSlot] == 0.0 && n >= 2 && n <= 12 && n == static_cast<int>(n)) {
+        degree = static_cast<int>(n);
+        many = true;
+      }
+    } else if (move == Move::kFunction) {
+      many = FunctionBranch(s[ub], kind);
+    } else if (move == Move::kSquareRoot) {
+      kind = BranchKind::kSquare;
+      degree = 1;
+      many = true;
+    }
+    if (many) ChooseBranch(st, s, kind, degree, branch);
+  }
+
   const Piece* other = s + ob;
   const int otherLength = oe - ob;
   Builder b{w, kScratchRoom};
@@ -473,6 +611,12 @@ bool InvertStep(WorkingState& st, Piece* s, const Piece* l, int pos, Piece* w) {
   };
   auto appendOtherGrouped = [&] { appendGrouped(other, otherLength); };
   auto appendOther = [&] {
+    if (branch.before != 0) {
+      b.Put(branch.before);
+      b.Put('-');
+    } else if (branch.negate) {
+      b.Put('-');
+    }
     switch (move) {
       case Move::kTerm:  // a+x=c gives x=c-a
         b.Append(other, otherLength);
@@ -532,6 +676,14 @@ bool InvertStep(WorkingState& st, Piece* s, const Piece* l, int pos, Piece* w) {
         break;
       case Move::kNone:
         break;
+    }
+    if (branch.factor != 0) {
+      b.Put('*');
+      b.Put(branch.factor);
+    }
+    if (branch.after != 0) {
+      b.Put(branch.afterNegative ? '-' : '+');
+      b.Put(branch.after);
     }
   };
   // The unknown's side with the edit made; a function taken off a single

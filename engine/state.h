@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/branches.h"
 #include "engine/limits.h"
 #include "engine/pieces.h"
 #include "engine/reasons.h"
@@ -127,6 +128,10 @@ struct WorkingState {
   Evaluation noteEvaluation;
   bool noteSigns;  // the tidy pass changed a sign
   StepReason reasons[kMaxLines + 1];
+
+  // The inverses to choose (none: the first everywhere) and the points met.
+  const BranchPlan* plan;
+  BranchLog branches;
 
   Piece* Pieces() { return pieceBuf + 1; }
   const Piece* Pieces() const { return pieceBuf + 1; }

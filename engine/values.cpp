@@ -74,6 +74,8 @@ bool Storable(double v) { return std::fabs(v) <= kValueLimit; }
 
 }  // namespace
 
+int CompactSlots(Piece* s, ValueTables& t) { return Compact(s, t); }
+
 bool StoreValue(Piece* s, int pos, ValueTables& t, double re, double im) {
   return StoreValueBelow(s, pos, t, re, im, Compact(s, t));
 }

@@ -3,6 +3,7 @@
 #include "engine/verify.h"
 
 #include <cmath>
+#include <complex>
 #include <cstring>
 #include <limits>
 #include <system_error>
@@ -531,6 +532,208 @@ bool SearchSolution(const EquationProgram& program, const Complex* starts, int c
   if (!found || best.im != 0.0) ScanRealLine(program, near, best, found);
   if (found) root = best;
   return found;
+}
+
+// ---------------------------------------------------------------------------
+// Every root: SearchSolutions
+
+namespace {
+
+using Z = std::complex<double>;
+
+Z ToZ(Complex c) { return {c.re, c.im}; }
+Complex FromZ(Z z) { return {z.real(), z.imag()}; }
+
+// Whether two roots are one: within the engine's precision of each other,
+// relative to their size from 1 up.
+bool SameRoot(Complex a, Complex b) {
+  return Modulus(Minus(a, b)) <= kEnginePrecision * std::fmax(1.0, Modulus(a));
+}
+
+// A list of roots of fixed room that keeps each root once.
+struct RootList {
+  Complex* roots;
+  int room;
+  int count = 0;
+  const Complex* known;
+  int knownCount;
+
+  bool Has(Complex r) const {
+    for (int k = 0; k < knownCount; ++k)
+      if (SameRoot(known[k], r)) return true;
+    for (int k = 0; k < count; ++k)
+      if (SameRoot(roots[k], r)) return true;
+    return false;
+  }
+  bool Full() const { return count >= room; }
+  // Takes r once it is a root that is not on a branch cut and not listed yet.
+  void Offer(const EquationProgram& program, Complex r) {
+    if (Full() || !Tidied(program, r) || OnBranchCut(program, r) || Has(r)) return;
+    roots[count++] = r;
+  }
+};
+
+// Newton from `start` to a root, then offered to the list.
+void PolishAndOffer(const EquationProgram& program, Complex start, RootList& list) {
+  Complex r{};
+  if (Newton(program, start, std::numeric_limits<double>::infinity(), kSearchSteps, r)) list.Offer(program, r);
+}
+
+// The coefficients of left minus right when it is a polynomial of degree 1 to
+// 15: read off 16 values on the unit circle (a discrete Fourier transform,
+// exact for such a polynomial up to rounding) and confirmed at three points
+// off the circle. Returns the degree, 0 when it is not such a polynomial.
+constexpr int kFitPoints = 16;
+int PolynomialOf(const EquationProgram& program, Z (&c)[kFitPoints]) {
+  constexpr double kTwoPi = 6.283185307179586476925;
+  Z value[kFitPoints];
+  for (int m = 0; m < kFitPoints; ++m) {
+    const Z z = std::polar(1.0, kTwoPi * m / kFitPoints);
+    const EquationValue v = EvaluateEquation(program, FromZ(z));
+    if (v.undefined != Undefined::kNone || !Finite(v.difference)) return 0;
+    value[m] = ToZ(v.difference);
+  }
+  double largest = 0.0;
+  for (int j = 0; j < kFitPoints; ++j) {
+    Z sum = 0.0;
+    for (int m = 0; m < kFitPoints; ++m) sum += value[m] * std::polar(1.0, -kTwoPi * j * m / kFitPoints);
+    c[j] = sum / static_cast<double>(kFitPoints);
+    largest = std::fmax(largest, std::abs(c[j]));
+  }
+  if (largest == 0.0) return 0;
+  int degree = kFitPoints - 1;
+  while (degree > 0 && std::abs(c[degree]) <= 1e-13 * largest) {
+    c[degree] = 0.0;
+    --degree;
+  }
+  // A polynomial of degree 15 or more, or a function that is none, would
+  // fill every coefficient: the top one must be clearly zero.
+  if (degree == 0 || degree == kFitPoints - 1) return 0;
+  for (const Z z : {Z(0.37, 0.61), Z(2.3, -1.1), Z(-3.7, 0.2)}) {
+    const EquationValue v = EvaluateEquation(program, FromZ(z));
+    if (v.undefined != Undefined::kNone || !Finite(v.difference)) return 0;
+    Z p = 0.0;
+    double scale = 0.0;
+    for (int j = degree; j >= 0; --j) {
+      p = p * z + c[j];
+      scale = scale * std::abs(z) + std::abs(c[j]);
+    }
+    if (std::abs(p - ToZ(v.difference)) > 1e-8 * scale) return 0;
+  }
+  return degree;
+}
+
+// The roots of the polynomial c[0] + ... + c[degree] x^degree by Aberth's
+// method, all at once from points spread on a circle of the roots' size.
+void PolynomialRoots(const Z (&c)[kFitPoints], int degree, Z* roots) {
+  double radius = 0.0;  // the largest root is at most this (Cauchy's bound)
+  for (int j = 0; j < degree; ++j) radius = std::fmax(radius, std::abs(c[j] / c[degree]));
+  radius = std::fmin(1.0 + radius, 1e6);
+  for (int k = 0; k < degree; ++k) roots[k] = std::polar(radius, 6.283185307179586 * (k + 0.25) / degree);
+  for (int round = 0; round < 200; ++round) {
+    double moved = 0.0;
+    for (int k = 0; k < degree; ++k) {
+      Z p = c[degree];
+      Z dp = 0.0;
+      for (int j = degree - 1; j >= 0; --j) {
+        dp = dp * roots[k] + p;
+        p = p * roots[k] + c[j];
+      }
+      if (p == 0.0) continue;
+      const Z ratio = p / dp;
+      Z others = 0.0;
+      for (int j = 0; j < degree; ++j)
+        if (j != k) others += 1.0 / (roots[k] - roots[j]);
+      const Z step = ratio / (1.0 - ratio * others);
+      if (!std::isfinite(step.real()) || !std::isfinite(step.imag())) continue;
+      roots[k] -= step;
+      moved = std::fmax(moved, std::abs(step) / std::fmax(1.0, std::abs(roots[k])));
+    }
+    if (moved < 1e-15) break;
+  }
+}
+
+// Newton's method on left minus right with every root of `divided` divided
+// out, so that it is drawn to a root not found yet.
+bool DeflatedNewton(const EquationProgram& program, Complex start, const Complex* divided, int count, Complex& end) {
+  Z y = ToZ(start);
+  for (int k = 0; k < kSearchSteps; ++k) {
+    const EquationValue v = EvaluateEquation(program, FromZ(y));
+    if (v.undefined != Undefined::kNone || !Finite(v.difference) || !Finite(v.slope)) return false;
+    const Z d = ToZ(v.difference);
+    if (d == 0.0) break;
+    Z inverse = ToZ(v.slope) / d;  // (d/dx) log of the deflated function
+    for (int j = 0; j < count; ++j) inverse -= 1.0 / (y - ToZ(divided[j]));
+    if (inverse == 0.0) return false;
+    const Z step = 1.0 / inverse;
+    if (!std::isfinite(step.real()) || !std::isfinite(step.imag())) return false;
+    y -= step;
+    if (std::abs(step) <= 1e-15 * std::fmax(1.0, std::abs(y))) break;
+  }
+  end = FromZ(y);
+  return true;
+}
+
+// The real line: sign changes of a real left minus right, bisected, and the
+// points where its size is smaller than at both neighbours (a root that
+// touches 0 without crossing), followed by Newton. Steps of 0.05 within 10
+// of 0, then eight points a decade out to 1e6.
+void ScanRealRoots(const EquationProgram& program, RootList& list) {
+  constexpr int kNear = 400;
+  constexpr int kPerDecade = 8;
+  constexpr int kDecades = 5;
+  constexpr int kFar = kPerDecade * kDecades;
+  double at[2 * kFar + kNear + 1];
+  int n = 0;
+  for (int k = kFar; k >= 1; --k) at[n++] = -10.0 * std::pow(10.0, static_cast<double>(k) / kPerDecade);
+  for (int k = 0; k <= kNear; ++k) at[n++] = -10.0 + 20.0 * k / kNear;
+  for (int k = 1; k <= kFar; ++k) at[n++] = 10.0 * std::pow(10.0, static_cast<double>(k) / kPerDecade);
+  double f[2 * kFar + kNear + 1];
+  bool real[2 * kFar + kNear + 1];
+  for (int k = 0; k < n; ++k) {
+    const EquationValue v = EvaluateEquation(program, {at[k], 0.0});
+    real[k] = v.undefined == Undefined::kNone && v.difference.im == 0.0 && std::isfinite(v.difference.re);
+    f[k] = real[k] ? v.difference.re : 0.0;
+    if (real[k] && f[k] == 0.0) list.Offer(program, {at[k], 0.0});
+  }
+  for (int k = 1; k < n && !list.Full(); ++k) {
+    if (!real[k] || !real[k - 1]) continue;
+    if (f[k] != 0.0 && f[k - 1] != 0.0 && (f[k] < 0.0) != (f[k - 1] < 0.0)) {
+      Complex r{};
+      if (Bisect(program, at[k - 1], f[k - 1], at[k], r)) list.Offer(program, r);
+    } else if (k + 1 < n && real[k + 1] && std::fabs(f[k]) < std::fabs(f[k - 1]) &&
+               std::fabs(f[k]) < std::fabs(f[k + 1]) && (f[k] < 0.0) == (f[k + 1] < 0.0)) {
+      PolishAndOffer(program, {at[k], 0.0}, list);
+    }
+  }
+}
+
+}  // namespace
+
+int SearchSolutions(const EquationProgram& program, const Complex* known, int knownCount, Complex* roots, int room) {
+  if (!program.valid || program.symbolic || !program.hasX || room <= 0) return 0;
+  RootList list{roots, room, 0, known, knownCount};
+  Z c[kFitPoints];
+  const int degree = PolynomialOf(program, c);
+  if (degree > 0) {
+    Z found[kFitPoints];
+    PolynomialRoots(c, degree, found);
+    for (int k = 0; k < degree; ++k) PolishAndOffer(program, FromZ(found[k]), list);
+    return list.count;
+  }
+  ScanRealRoots(program, list);
+  static constexpr Complex kStarts[] = {{0.5, 0.5}, {-0.5, 0.5}, {1.5, 1.5}, {-1.5, 1.5}, {0.0, 3.0},
+                                        {3.0, -1.0}, {-3.0, -1.0}, {0.2, -0.7}, {6.0, 4.0}, {-6.0, 4.0}};
+  Complex divided[kMaxSearchedRoots + 16];
+  for (const Complex start : kStarts) {
+    if (list.Full()) break;
+    int count = 0;
+    for (int k = 0; k < knownCount && count < 16; ++k) divided[count++] = known[k];
+    for (int k = 0; k < list.count && count < kMaxSearchedRoots + 16; ++k) divided[count++] = list.roots[k];
+    Complex end{};
+    if (DeflatedNewton(program, start, divided, count, end)) PolishAndOffer(program, end, list);
+  }
+  return list.count;
 }
 
 }  // namespace engine

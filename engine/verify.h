@@ -80,4 +80,18 @@ SolutionCheck CheckSolution(WorkingState& st, EquationProgram& program, const ch
 // False when none is found.
 bool SearchSolution(const EquationProgram& program, const Complex* starts, int count, Complex& root);
 
+// How many roots SearchSolutions is asked for at most.
+inline constexpr int kMaxSearchedRoots = 32;
+
+// Searches for every root it can find, each accepted only by IsRoot (and not
+// one that is a root only because it lies on a branch cut): a polynomial's
+// (left minus right of degree 1 to 14) all at once from its coefficients;
+// otherwise the real line's by sign changes and by minima of the size of left
+// minus right, then the complex plane's by Newton from points spread around 0,
+// with every root found so far divided out so that each start finds another.
+// The `known` roots are divided out from the start and never reported again.
+// Writes at most `room` roots (no more than kMaxSearchedRoots is useful) and
+// returns how many.
+int SearchSolutions(const EquationProgram& program, const Complex* known, int knownCount, Complex* roots, int room);
+
 }  // namespace engine

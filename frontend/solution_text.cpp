@@ -220,4 +220,43 @@ std::size_t FormatBlock(const char* format, const char* equation, SolutionBuffer
   return w.Finish();
 }
 
+// The engine's lines without their CR LF.
+std::vector<std::string> SplitLines(const char* output) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (const char* p = output; *p; ++p) {
+    if (p[0] == '\r' && p[1] == '\n') {
+      lines.push_back(line);
+      line.clear();
+      ++p;
+    } else {
+      line += *p;
+    }
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+std::string ReasonLine(const CEquationEngine& engine, int line, const engine::ReasonWords& words) {
+  char text[1024];
+  engine::FormatReason(engine.Reason(line), words, text, sizeof text);
+  return text;
+}
+
+std::string ExplainedLines(const CEquationEngine& engine, const char* lines, const engine::ReasonWords& words) {
+  std::string out;
+  int line = 0;
+  for (const char* p = lines; *p != 0; ++line) {
+    const char* end = std::strstr(p, "\r\n");
+    const std::size_t n = end != nullptr ? static_cast<std::size_t>(end - p) + 2 : std::strlen(p);
+    out.append(p, n);
+    p += n;
+    // A line the output limit cut has no line end: its reason would read
+    // as part of it, so it gets none.
+    const std::string why = line > 0 && end != nullptr ? ReasonLine(engine, line, words) : std::string();
+    if (!why.empty()) out += "      (" + why + ")\r\n";
+  }
+  return out;
+}
+
 }  // namespace frontend

@@ -4,8 +4,10 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "engine/engine.h"
+#include "engine/explain.h"
 #include "engine/limits.h"
 #include "engine/verify.h"
 
@@ -43,6 +45,16 @@ enum class CheckText : unsigned char {
   kAhtPole,
   kZeroPower,
   kOverflow,
+  // What the list of every solution says (with all solutions asked for):
+  kNumberedBlock,  // the number of a further block, the equation, its lines
+  kAllSolutions,   // the heading of the list
+  kFoundSteps,     // a value the steps reached
+  kFoundBranch,    // a value and the number of the block that reached it
+  kFoundNumerical, // a value found numerically
+  kFamily,         // a found line, then the integer letter of its period
+  kRefusedSquaring,  // a value a squaring step added
+  kRefused,        // a value the steps reached that is no solution
+  kNoSolution,
   kCount,
 };
 inline constexpr int kCheckTextCount = static_cast<int>(CheckText::kCount);
@@ -71,6 +83,16 @@ inline constexpr CheckTextEntry kCheckTexts[kCheckTextCount] = {
     {CheckText::kAhtPole, "FrmMain.m_acMUndefinedAht", "pole of aht"},
     {CheckText::kZeroPower, "FrmMain.m_acMUndefinedPower", "0 to a power whose real part is not positive"},
     {CheckText::kOverflow, "FrmMain.m_acMUndefinedOverflow", "a value beyond the range of the arithmetic"},
+    {CheckText::kNumberedBlock, "FrmMain.m_acMSolutionNumber", "Solution %s of '%s'\r\n%s"},
+    {CheckText::kAllSolutions, "FrmMain.m_acMAllSolutions", "All solutions:"},
+    {CheckText::kFoundSteps, "FrmMain.m_acMFoundSteps", "x = %s (steps)"},
+    {CheckText::kFoundBranch, "FrmMain.m_acMFoundBranch", "x = %s (solution %s)"},
+    {CheckText::kFoundNumerical, "FrmMain.m_acMFoundNumerical", "x = %s (numerical)"},
+    {CheckText::kFamily, "FrmMain.m_acMFamily", "%s, for every integer %s"},
+    {CheckText::kRefusedSquaring, "FrmMain.m_acMRefusedSquaring",
+     "x = %s does not satisfy the equation: squaring added it"},
+    {CheckText::kRefused, "FrmMain.m_acMRefused", "x = %s does not satisfy the equation"},
+    {CheckText::kNoSolution, "FrmMain.m_acMNoSolution", "No solution was found."},
 };
 
 constexpr bool CheckTextsInOrder() {
@@ -182,5 +204,18 @@ std::string PanePiece(const char* block);
 // left as it is. Returns the block's length.
 std::size_t FormatBlock(const char* format, const char* equation, SolutionBuffers& buffers,
                         const CheckWords& words = CheckWords{});
+
+// The engine's lines, each without its CR LF.
+std::vector<std::string> SplitLines(const char* output);
+
+// The reason of line `line` of the engine's last solve in `words`; empty for
+// the first line and for a line without a record.
+std::string ReasonLine(const CEquationEngine& engine, int line, const engine::ReasonWords& words);
+
+// Lines ended by CR LF (a block's lines as the engine's last solve wrote
+// them, spaced or not), each after the first followed by its reason on a line
+// of its own ("      (...)"); a last line without its line end (cut by the
+// output limit) gets none.
+std::string ExplainedLines(const CEquationEngine& engine, const char* lines, const engine::ReasonWords& words);
 
 }  // namespace frontend

@@ -22,23 +22,6 @@ void AppendLines(std::string& out, const char* text) {
   out.append(p);
 }
 
-// The engine's lines without their CR LF.
-std::vector<std::string> SplitLines(const char* output) {
-  std::vector<std::string> lines;
-  std::string line;
-  for (const char* p = output; *p; ++p) {
-    if (p[0] == '\r' && p[1] == '\n') {
-      lines.push_back(line);
-      line.clear();
-      ++p;
-    } else {
-      line += *p;
-    }
-  }
-  if (!line.empty()) lines.push_back(line);
-  return lines;
-}
-
 std::string ResidualText(const engine::Residual& r, bool haveValue) {
   if (!haveValue) return "Residual: none (the last line is not x = one number)";
   char buf[64];
@@ -138,6 +121,9 @@ bool CSolutionWriter::Write(const std::string& equation, std::string& out) {
     const char* checked = CheckName(verdict);
     obj["check"] = checked != nullptr ? nlohmann::json(checked) : nlohmann::json(nullptr);
     if (verdict == engine::CheckVerdict::kUndefined) obj["undefined"] = UndefinedName(b.check.undefined);
+    // The reasons are the first solve's: read before any other solve.
+    nlohmann::json steps;
+    if (m_Options.explain) steps = Steps(b.output);
     nlohmann::json solutions = nlohmann::json::array();
     if (verdict == engine::CheckVerdict::kHolds)
       solutions.push_back({{"re", b.check.root.re}, {"im", b.check.root.im}, {"found", "steps"}});
@@ -145,9 +131,18 @@ bool CSolutionWriter::Write(const std::string& equation, std::string& out) {
       solutions.push_back({{"re", b.numericalRoot.re}, {"im", b.numericalRoot.im}, {"found", "numerical"}});
       if (m_Options.verify) solutions.back()["residual"] = ResidualValue(numericalResidual);
     }
-    obj["solutions"] = solutions;
+    if (m_Options.all) {
+      const SolutionSet& set = m_All.Find(m_Engine, text, b, AllWords());
+      obj["solutions"] = AllSolutionsJson(set);
+      nlohmann::json refused = nlohmann::json::array();
+      for (const RefusedValue& r : set.refused)
+        refused.push_back({{"re", r.value.re}, {"im", r.value.im}, {"squared", r.squared}, {"block", r.block}});
+      obj["refused"] = refused;
+    } else {
+      obj["solutions"] = solutions;
+    }
     if (m_Options.verify) obj["residual"] = ResidualValue(residual);
-    if (m_Options.explain) obj["steps"] = Steps(b.output);
+    if (m_Options.explain) obj["steps"] = steps;
     out += obj.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     out += '\n';
   } else if (m_Options.raw) {
@@ -156,6 +151,10 @@ bool CSolutionWriter::Write(const std::string& equation, std::string& out) {
     if (m_Options.verify) {
       out += ResidualText(residual, haveValue) + "\r\n";
       if (b.numerical) out += NumericalResidualText(numericalResidual) + "\r\n";
+    }
+    if (m_Options.all) {
+      m_All.Find(m_Engine, text, b, AllWords());
+      out += m_All.Text(m_CheckWords);
     }
   } else {
     FormatBlock(m_SolutionFormat.c_str(), text, b, m_CheckWords);
@@ -177,33 +176,20 @@ bool CSolutionWriter::Write(const std::string& equation, std::string& out) {
       out += ResidualText(residual, haveValue) + "\n";
       if (b.numerical) out += NumericalResidualText(numericalResidual) + "\n";
     }
+    if (m_Options.all) {
+      m_All.Find(m_Engine, text, b, AllWords());
+      AppendLines(out, m_All.Text(m_CheckWords).c_str());
+    }
   }
+  if (m_Options.all) return !m_All.Solutions().solutions.empty();
   // A numerical solution answers the equation where the steps did not.
   if (b.numerical) return true;
   return code == 0 && verdict != engine::CheckVerdict::kFails && verdict != engine::CheckVerdict::kUndefined;
 }
 
-std::string CSolutionWriter::ReasonText(int line) const {
-  char text[1024];
-  engine::FormatReason(m_Engine.Reason(line), m_Words, text, sizeof text);
-  return text;
-}
+std::string CSolutionWriter::ReasonText(int line) const { return ReasonLine(m_Engine, line, m_Words); }
 
-std::string CSolutionWriter::Explained(const char* lines) const {
-  std::string out;
-  int line = 0;
-  for (const char* p = lines; *p != 0; ++line) {
-    const char* end = std::strstr(p, "\r\n");
-    const std::size_t n = end != nullptr ? static_cast<std::size_t>(end - p) + 2 : std::strlen(p);
-    out.append(p, n);
-    p += n;
-    // A line the output limit cut has no line end: its reason would read
-    // as part of it, so it gets none.
-    const std::string why = line > 0 && end != nullptr ? ReasonText(line) : std::string();
-    if (!why.empty()) out += "      (" + why + ")\r\n";
-  }
-  return out;
-}
+std::string CSolutionWriter::Explained(const char* lines) const { return ExplainedLines(m_Engine, lines, m_Words); }
 
 nlohmann::json CSolutionWriter::Steps(const char* output) const {
   nlohmann::json steps = nlohmann::json::array();
@@ -244,6 +230,31 @@ nlohmann::json CSolutionWriter::Steps(const char* output) const {
     steps.push_back({{"line", lines[i]}, {"why", why}});
   }
   return steps;
+}
+
+SolutionWords CSolutionWriter::AllWords() const {
+  return SolutionWords{&m_CheckWords, m_Options.explain ? &m_Words : nullptr};
+}
+
+nlohmann::json CSolutionWriter::AllSolutionsJson(const SolutionSet& set) const {
+  static constexpr const char* kFound[] = {"steps", "branch", "numerical"};
+  nlohmann::json list = nlohmann::json::array();
+  for (const ListedSolution& s : set.solutions) {
+    nlohmann::json one = {{"re", s.value.re}, {"im", s.value.im}, {"found", kFound[static_cast<int>(s.found)]}};
+    one["block"] = s.block > 0 ? nlohmann::json(s.block) : nlohmann::json(nullptr);
+    if (s.family) one["period"] = {{"re", s.period.re}, {"im", s.period.im}};
+    if (m_Options.explain && s.block >= 2) {
+      const BranchBlock& block = set.blocks[static_cast<std::size_t>(s.block - 2)];
+      nlohmann::json steps = nlohmann::json::array();
+      for (std::size_t i = 0; i < block.lines.size(); ++i) {
+        const std::string& why = i < block.reasons.size() ? block.reasons[i] : std::string();
+        steps.push_back({{"line", block.lines[i]}, {"why", why.empty() ? nlohmann::json(nullptr) : nlohmann::json({{"text", why}})}});
+      }
+      one["steps"] = steps;
+    }
+    list.push_back(one);
+  }
+  return list;
 }
 
 }  // namespace frontend

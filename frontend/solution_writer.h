@@ -13,6 +13,7 @@
 #include "engine/engine.h"
 #include "engine/explain.h"
 #include "engine/verify.h"
+#include "frontend/all_solutions.h"
 #include "frontend/solution_text.h"
 
 namespace frontend {
@@ -23,13 +24,11 @@ struct WriterOptions {
   bool json = false;     // one JSON object a line
   bool verify = false;   // the residual of x (and of a numerical solution)
   bool explain = false;  // the reason of every line after the first
+  bool all = false;      // every solution: the other inverses' blocks and the list
 };
 
 // Appends engine text with each CR LF as a plain line feed, a line at a time.
 void AppendLines(std::string& out, const char* text);
-
-// The engine's lines, each without its CR LF.
-std::vector<std::string> SplitLines(const char* output);
 
 // The line of --verify for the final value: "Residual: ..." or why there is none.
 std::string ResidualText(const engine::Residual& r, bool haveValue);
@@ -72,6 +71,13 @@ class CSolutionWriter {
   CheckWords m_CheckWords;  // the language's check texts, or the defaults
   std::array<std::string, engine::kReasonTextCount> m_ReasonTexts;
   engine::ReasonWords m_Words;  // the language's reason texts, or the defaults
+  CAllSolutions m_All;
+
+  // The texts of the list of every solution.
+  SolutionWords AllWords() const;
+
+  // The "solutions" of --json with --all.
+  nlohmann::json AllSolutionsJson(const SolutionSet& set) const;
 
   // The reason of line `line` of the last solve in words; empty for the first line.
   std::string ReasonText(int line) const;
