@@ -568,7 +568,8 @@ struct RootList {
   bool Full() const { return count >= room; }
   // Takes r once it is a root that is not on a branch cut and not listed yet.
   void Offer(const EquationProgram& program, Complex r) {
-    if (Full() || !Tidied(program, r) || OnBranchCut(program, r) || Has(r)) return;
+    if (Full() || !IsRoot(program, EvaluateEquation(program, r), r)) return;
+    if (!Tidied(program, r) || OnBranchCut(program, r) || Has(r)) return;
     roots[count++] = r;
   }
 };
@@ -653,6 +654,36 @@ void PolynomialRoots(const Z (&c)[kFitPoints], int degree, Z* roots) {
   }
 }
 
+// A root of multiplicity m is a simple root of the (m-1)-th derivative, where
+// Newton's method finds it to the rounding of the coefficients: from `near`,
+// on that derivative of c[0] + ... + c[degree] x^degree.
+Z RootOfDerivative(const Z (&c)[kFitPoints], int degree, int order, Z near) {
+  if (order <= 0) return near;
+  Z d[kFitPoints] = {};
+  const int top = degree - order;
+  for (int j = 0; j <= top; ++j) {
+    double factor = 1.0;
+    for (int k = j + 1; k <= j + order; ++k) factor *= k;
+    d[j] = c[j + order] * factor;
+  }
+  Z y = near;
+  for (int round = 0; round < 30; ++round) {
+    Z p = d[top];
+    Z dp = 0.0;
+    for (int j = top - 1; j >= 0; --j) {
+      dp = dp * y + p;
+      p = p * y + d[j];
+    }
+    if (dp == 0.0) break;
+    const Z step = p / dp;
+    if (!std::isfinite(step.real()) || !std::isfinite(step.imag()) || std::abs(step) > 1e-2 * std::fmax(1.0, std::abs(near)))
+      return near;
+    y -= step;
+    if (std::abs(step) <= 1e-16 * std::fmax(1.0, std::abs(y))) break;
+  }
+  return y;
+}
+
 // Newton's method on left minus right with every root of `divided` divided
 // out, so that it is drawn to a root not found yet.
 bool DeflatedNewton(const EquationProgram& program, Complex start, const Complex* divided, int count, Complex& end) {
@@ -718,7 +749,28 @@ int SearchSolutions(const EquationProgram& program, const Complex* known, int kn
   if (degree > 0) {
     Z found[kFitPoints];
     PolynomialRoots(c, degree, found);
-    for (int k = 0; k < degree; ++k) PolishAndOffer(program, FromZ(found[k]), list);
+    // A root of multiplicity m comes out as m values around it, each off by
+    // about the m-th root of the rounding (1e-4 for four), all within the
+    // noise of the polynomial there; their mean is the root to the rounding.
+    // Values this close that are not one root are taken one by one.
+    bool grouped[kFitPoints] = {};
+    for (int k = 0; k < degree; ++k) {
+      if (grouped[k]) continue;
+      int members[kFitPoints];
+      int m = 0;
+      Z sum = 0.0;
+      for (int j = k; j < degree; ++j) {
+        if (grouped[j] || std::abs(found[j] - found[k]) > 1e-2 * std::fmax(1.0, std::abs(found[k]))) continue;
+        grouped[j] = true;
+        members[m++] = j;
+        sum += found[j];
+      }
+      const Complex mean = FromZ(RootOfDerivative(c, degree, m - 1, sum / static_cast<double>(m)));
+      const int before = list.count;
+      if (m > 1) list.Offer(program, mean);
+      if (list.count > before) continue;
+      for (int j = 0; j < m; ++j) PolishAndOffer(program, FromZ(found[members[j]]), list);
+    }
     return list.count;
   }
   ScanRealRoots(program, list);
