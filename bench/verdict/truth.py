@@ -926,7 +926,7 @@ def read_object(line):
     for k, s in enumerate(solutions):
         pair = number_pair(s, '"solutions"[%d]' % k)
         found = s.get("found")
-        if found not in ("steps", "numerical"):
+        if found not in ("steps", "branch", "numerical"):
             raise Malformed('"solutions"[%d].found is %r' % (k, found))
         pair["found"] = found
         sols.append(pair)
@@ -1097,6 +1097,8 @@ def classes_of(r):
                 out.append((TIMED_OUT, s))
             else:
                 out.append(("bad-numerical", s))
+        elif s["found"] == "branch" and s["truth"] not in (None, ROOT, TIMED_OUT):
+            out.append(("bad-listed", s))
     u = r["unaccepted"]
     if u in ("given-numerical", "not-found"):
         out.append((u, r["x"]))
@@ -1110,10 +1112,10 @@ def classes_of(r):
 LIST_CLASSES = (
     ["%s-%s" % (c, t) for c in CHECKS for t in TRUTHS]
     + ["accepted-nonroot", "accepted-undefined", "refused-root", "unchecked", "symbolic", "unreadable", "error"]
-    + [OUT_OF_RANGE, TIMED_OUT, "numerical-root", "bad-numerical", "given-numerical", "missed", "not-found"]
+    + [OUT_OF_RANGE, TIMED_OUT, "numerical-root", "bad-numerical", "bad-listed", "given-numerical", "missed", "not-found"]
 )
 # The classes that name a fault, listed in the JSON summary too.
-FAULT_CLASSES = ("accepted-nonroot", "accepted-undefined", "refused-root", "bad-numerical", "missed", TIMED_OUT, "error")
+FAULT_CLASSES = ("accepted-nonroot", "accepted-undefined", "refused-root", "bad-numerical", "bad-listed", "missed", TIMED_OUT, "error")
 
 
 def summarize(findings):
@@ -1121,7 +1123,7 @@ def summarize(findings):
     unchecked = {t: 0 for t in TRUTHS}
     kinds = {"symbolic": 0, "unreadable": 0, "error": 0}
     x_unjudged = {OUT_OF_RANGE: 0, TIMED_OUT: 0}
-    sol = {f: {t: 0 for t in TRUTHS + (OUT_OF_RANGE, TIMED_OUT)} for f in ("steps", "numerical")}
+    sol = {f: {t: 0 for t in TRUTHS + (OUT_OF_RANGE, TIMED_OUT)} for f in ("steps", "branch", "numerical")}
     una = {k: 0 for k in ("given-numerical", "missed", "not-found", "symbolic", "unreadable", "error", TIMED_OUT)}
     lists = {k: [] for k in FAULT_CLASSES}
     for r in findings:
@@ -1172,11 +1174,13 @@ def print_summary(s, out):
     w("x without check: %d (root %d, nonroot %d, undefined %d)\n" % (s["x_without_check"], u[ROOT], u[NONROOT], u[UNDEFINED]))
     w("x out of range: %d, timed out: %d\n" % (s["x_out_of_range"], s["x_timed_out"]))
     w("\n2. solutions\n")
-    for f in ("numerical", "steps"):
-        c = s["solutions"][f]
+    for f in ("numerical", "steps", "branch"):
+        c = s["solutions"].get(f)
+        if c is None or (f == "branch" and sum(c.values()) == 0):
+            continue
         w("%-10s total %d: root %d, nonroot %d, undefined %d, out of range %d, timed out %d\n"
           % (f, sum(c.values()), c[ROOT], c[NONROOT], c[UNDEFINED], c[OUT_OF_RANGE], c[TIMED_OUT]))
-    for e in s["lists"]["bad-numerical"]:
+    for e in s["lists"]["bad-numerical"] + s["lists"]["bad-listed"]:
         w("  not a root: %s  x=%s\n" % (e["equation"], text_of(e["x"])))
     a = s["unaccepted"]
     w("\n3. without an accepted value: %d\n" % a["total"])
