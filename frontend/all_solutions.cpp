@@ -64,13 +64,6 @@ bool ListedBefore(const ListedSolution& a, const ListedSolution& b) {
   return a.value.im < b.value.im;
 }
 
-// The first of a few letters that the equation does not contain.
-char FreeLetter(const char* equation) {
-  for (const char c : {'k', 'n', 'm', 'j', 'l', 'q'})
-    if (std::strchr(equation, c) == nullptr) return c;
-  return 'k';
-}
-
 // p/q with 1 <= q <= 12 within a billionth of v, if there is one.
 bool SmallFraction(double v, long& p, long& q) {
   for (q = 1; q <= 12; ++q) {
@@ -130,8 +123,8 @@ const SolutionSet& CAllSolutions::Find(CEquationEngine& engine, const char* equa
                                        const SolutionWords& words) {
   m_Set = SolutionSet{};
   SolutionSet& set = m_Set;
-  set.letter = FreeLetter(equation);
-  const CheckWords check = words.check != nullptr ? *words.check : CheckWords{};
+  m_Words = words.check != nullptr ? *words.check : CheckWords{};
+  const CheckWords& check = m_Words;
   const EquationProgram& program = first.program;
   if (!program.valid || program.symbolic || !program.hasX) return set;
   set.checkable = true;
@@ -289,7 +282,8 @@ const SolutionSet& CAllSolutions::Find(CEquationEngine& engine, const char* equa
   return set;
 }
 
-std::string CAllSolutions::Text(const CheckWords& words) const {
+std::string CAllSolutions::Text() const {
+  const CheckWords& words = m_Words;
   std::string text;
   if (!m_Set.checkable) return text;
   for (const BranchBlock& block : m_Set.blocks) text += block.text;

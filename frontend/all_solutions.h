@@ -47,7 +47,9 @@ struct SolutionSet {
   std::vector<BranchBlock> blocks;  // numbered from 2 in this order
   std::vector<ListedSolution> solutions;  // real ones ascending, then complex by real part
   std::vector<RefusedValue> refused;
-  char letter = 'k';  // the integer of the periods, a letter the equation does not use
+  // The integer of the periods: an equation that can be searched has no
+  // letter but x (and those of function names, none of which is k).
+  char letter = 'k';
   // Whether the equation could be searched at all: it passed the syntax
   // check and has x and no other letter. Otherwise there is no list.
   bool checkable = false;
@@ -75,9 +77,10 @@ class CAllSolutions {
   const SolutionSet& Find(CEquationEngine& engine, const char* equation, const SolutionBuffers& first,
                           const SolutionWords& words);
 
-  // The further blocks and the list, CR LF lines, as the pane shows them after
-  // the first block; nothing for an equation that could not be searched.
-  std::string Text(const CheckWords& words) const;
+  // The further blocks and the list in the texts given to Find, CR LF lines,
+  // as the pane shows them after the first block; nothing for an equation
+  // that could not be searched.
+  std::string Text() const;
 
   // What the last Find found.
   const SolutionSet& Solutions() const { return m_Set; }
@@ -85,6 +88,7 @@ class CAllSolutions {
  private:
   std::unique_ptr<SolutionBuffers> m_Scratch;
   SolutionSet m_Set;
+  CheckWords m_Words;
 };
 
 // The value of a listed solution as the list writes it: the number, and for a

@@ -154,7 +154,7 @@ bool CSolutionWriter::Write(const std::string& equation, std::string& out) {
     }
     if (m_Options.all) {
       m_All.Find(m_Engine, text, b, AllWords());
-      out += m_All.Text(m_CheckWords);
+      out += m_All.Text();
     }
   } else {
     FormatBlock(m_SolutionFormat.c_str(), text, b, m_CheckWords);
@@ -178,7 +178,7 @@ bool CSolutionWriter::Write(const std::string& equation, std::string& out) {
     }
     if (m_Options.all) {
       m_All.Find(m_Engine, text, b, AllWords());
-      AppendLines(out, m_All.Text(m_CheckWords).c_str());
+      AppendLines(out, m_All.Text().c_str());
     }
   }
   if (m_Options.all) return !m_All.Solutions().solutions.empty();

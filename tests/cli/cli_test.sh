@@ -164,6 +164,28 @@ row "check line in German"               1 "$work/check_de"   ""                
 row "raw output has no check line"       0 "$work/check_raw"  ""                 "" -- --raw 'x=cos(x)'
 row "not defined at the final value"     1 "$work/undefined"  ""                 "" -- 'log(12+5-0-x)=4-100'
 row "x not alone, solved numerically"    0 "$work/not_alone"  ""                 "" -- 'x^5+3*x^3+7=0'
+# --all: the other inverses' blocks and the list of every solution; exit status 0 when the
+# list holds one. German texts; JSON with every entry and the refused values.
+printf "All solutions:\nx = 1 (solution 2)\nx = 4 does not satisfy the equation: squaring added it\n" >"$work/all_sqr"
+printf "Solution 2 of 'x^2=4'\nx ^ 2 = 4\n<=> x = -4 ^ (1/2)\n<=> x = -4 ^ 0.5\n<=> x = -2\n<=> x = -2\nAll solutions:\nx = -2 (solution 2)\nx = 2 (steps)\n" >"$work/all_square"
+printf "Alle L\xc3\xb6sungen:\nKeine L\xc3\xb6sung gefunden.\n" >"$work/all_none_de"
+"$cli" --all 'sqr(x)+x-2=0' | sed -n '/^All solutions:/,$p' >"$work/all_sqr_got"
+cmp -s "$work/all_sqr" "$work/all_sqr_got" || { fail "--all sqr(x)+x-2=0"; diff "$work/all_sqr" "$work/all_sqr_got"; }
+"$cli" --all 'x^2=4' | sed -n '/^Solution 2/,$p' >"$work/all_square_got"
+cmp -s "$work/all_square" "$work/all_square_got" || { fail "--all x^2=4"; diff "$work/all_square" "$work/all_square_got"; }
+"$cli" --all --language Deutsch 'x=x+1' | sed -n '/^Alle/,$p' >"$work/all_none_got"
+cmp -s "$work/all_none_de" "$work/all_none_got" || { fail "--all in German"; diff "$work/all_none_de" "$work/all_none_got"; }
+"$cli" --all 'x=x+1' >/dev/null; [ $? -eq 1 ] || fail "--all without a solution must exit 1"
+"$cli" --all 'sqr(x)=x-2' >/dev/null || fail "--all with a solution in the list must exit 0"
+# Without --all nothing changes: the first block of --all is the plain output.
+"$cli" 'x^2-5*x+6=0' >"$work/plain_block"
+"$cli" --all 'x^2-5*x+6=0' | head -c "$(wc -c <"$work/plain_block")" | cmp -s - "$work/plain_block" || fail "--all changed the first block"
+"$cli" --all --json 'sqr(x)+x-2=0' 'sin(x)=0.5' >"$work/all_json"
+grep -q '"refused":\[{"block":1,"im":0.0,"re":4.0,"squared":true}\]' "$work/all_json" || fail "--all --json refused"
+grep -q '"solutions":\[{"block":2,"found":"branch","im":0.0,"re":1.0' "$work/all_json" || fail "--all --json branch"
+grep -q '"period":{"im":0.0,"re":6.283185307179586}' "$work/all_json" || fail "--all --json period"
+"$cli" --all --json --explain 'x^2=4' | grep -q '"steps":\[{"line":"x^2=4","why":null},{"line":"x=-4^(1/2)","why":{"text":"inversion of ^"}}' || fail "--all --json --explain steps of a further block"
+
 row "explain"                            0 "$work/explain"    ""                 "" -- --explain '2*x=4'
 row "explain the numeric step"           0 "$work/explain_numeric" ""            "" -- --explain 'x=sin(x)+1'
 row "explain raw, a rule and an error"   1 "$work/explain_raw" ""                "" -- --explain --raw 'x=a+a' 'x=1/0'
