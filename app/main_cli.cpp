@@ -18,6 +18,7 @@
 #include "frontend/solution_writer.h"
 #include "storage/catalogue.h"
 #include "storage/equation_file.h"
+#include "storage/inifile.h"
 #include "storage/locations.h"
 
 namespace {
@@ -41,6 +42,7 @@ struct Options {
   bool explain = false;
   bool all = false;
   bool version = false;
+  std::string plot;
   std::string language;
   std::vector<std::string> files;
   std::vector<std::string> equations;
@@ -98,6 +100,10 @@ Output:
             "solutions" lists them all with "found": "steps", "branch" or
             "numerical", "block", "period" for a family, and with --explain the
             "steps" of a further block; "refused" lists the refused values.
+  --plot FILE writes a picture of the first equation to FILE as SVG: the real
+            parts of both sides (or of left - right where one side is constant)
+            over a range that holds its real solutions, each marked and labelled;
+            poles are gaps. The output is as without it.
   --verify  puts the final value of x, at full precision, into the original
             equation, evaluates both sides at full double precision on the
             engine's branches and prints the size of left minus right on one
@@ -282,6 +288,8 @@ int main(int argc, char** argv) {
       ->option_text("FILE");
   app.add_option("--language", options.language, "Print messages in a language of the language list")
       ->option_text("NAME");
+  app.add_option("--plot", options.plot, "Write a picture of the first equation as SVG to FILE")
+      ->type_name("FILE");
   app.add_flag("--version", options.version, "Print the version and exit");
   app.add_option("equations", options.equations, "Equations to solve")->type_name("EQUATION");
   try {
@@ -299,7 +307,8 @@ int main(int argc, char** argv) {
   }
 
   // The engine's buffers are large; one writer on the heap serves every equation.
-  const frontend::WriterOptions forms{options.raw, options.json, options.verify, options.explain, options.all};
+  const frontend::WriterOptions forms{options.raw,     options.json, options.verify,
+                                      options.explain, options.all,  !options.plot.empty()};
   const auto solver = std::make_unique<frontend::CSolutionWriter>(forms);
   const std::string programFolder = storage::ProgramFolder(argv[0]);
   if (!options.language.empty()) {
@@ -313,8 +322,22 @@ int main(int argc, char** argv) {
   }
   int status = kAllSolved;
   // Solves one equation; false once standard output has failed, so nothing more is solved.
+  bool pictured = options.plot.empty();
   auto solve = [&](const Equation& equation) {
     if (!solver->Write(equation.Text(), out.Text())) status = kSomeFailed;
+    if (!pictured) {
+      // The first equation's picture; a file that cannot be written says why.
+      pictured = true;
+      if (solver->Picture().empty()) {
+        std::fprintf(stderr, "calvora-cli: no picture of '%s': it has no value of x alone to show\n",
+                     equation.Text().c_str());
+        status = kSomeFailed;
+      } else if (!storage::ReplaceFileBytes(options.plot, solver->Picture())) {
+        std::fprintf(stderr, "calvora-cli: File '%s' cannot be written: %s.\n", options.plot.c_str(),
+                     std::strerror(errno));
+        status = kSomeFailed;
+      }
+    }
     out.EquationDone();
     return !out.Failed();
   };

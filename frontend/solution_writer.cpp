@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/rules.h"
+#include "frontend/plot.h"
 #include "storage/catalogue.h"
 #include "storage/engine_texts.h"
 
@@ -180,6 +181,11 @@ bool CSolutionWriter::Write(const std::string& equation, std::string& out) {
       m_All.Find(m_Engine, text, b, AllWords());
       AppendLines(out, m_All.Text().c_str());
     }
+  }
+  if (m_Options.plot) {
+    // The list gives the range and the marks: search it when --all has not.
+    if (!m_Options.all) m_All.Find(m_Engine, text, b, AllWords());
+    m_Picture = PlotSvg(MakePlot(b.program, m_All.Solutions()));
   }
   if (m_Options.all) return !m_All.Solutions().solutions.empty();
   // A numerical solution answers the equation where the steps did not.

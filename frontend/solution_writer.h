@@ -25,6 +25,7 @@ struct WriterOptions {
   bool verify = false;   // the residual of x (and of a numerical solution)
   bool explain = false;  // the reason of every line after the first
   bool all = false;      // every solution: the other inverses' blocks and the list
+  bool plot = false;     // keep a picture of each equation (PlotSvg)
 };
 
 // Appends engine text with each CR LF as a plain line feed, a line at a time.
@@ -61,6 +62,10 @@ class CSolutionWriter {
   // solution was found.
   bool Write(const std::string& equation, std::string& out);
 
+  // With `plot`, the picture of the last equation written as SVG (empty when
+  // it has none: an error, letters other than x).
+  const std::string& Picture() const { return m_Picture; }
+
  private:
   const WriterOptions m_Options;
   engine::CEquationEngine m_Engine;
@@ -72,6 +77,7 @@ class CSolutionWriter {
   std::array<std::string, engine::kReasonTextCount> m_ReasonTexts;
   engine::ReasonWords m_Words;  // the language's reason texts, or the defaults
   CAllSolutions m_All;
+  std::string m_Picture;
 
   // The texts of the list of every solution.
   SolutionWords AllWords() const;

@@ -15,7 +15,7 @@ known set:
                 family: its first member, and one period on either side)
 
 and whether the steps' own value, when its check holds, is among the listed
-ones. Usage: families.py CALVORA_CLI [--seed N] [--per-family N] [--json]
+ones. Usage: families.py CALVORA_CLI [--seed N] [--per-family N] [--json] [--show] [--require-complete]
 """
 import argparse
 import json
@@ -191,6 +191,8 @@ def main(argv):
     ap.add_argument("--per-family", type=int, default=40)
     ap.add_argument("--json", action="store_true", help="the counts as one JSON object")
     ap.add_argument("--show", action="store_true", help="print every equation that misses or lists a non-solution")
+    ap.add_argument("--require-complete", action="store_true",
+                    help="exit 1 unless every list is complete, holds no non-solution and holds the steps' value")
     args = ap.parse_args(argv)
     rng = random.Random(args.seed)
     fams = make_families(rng, args.per_family)
@@ -242,9 +244,15 @@ def main(argv):
         for name, c in counts.items():
             print("%-28s %9d %12d %12d %13d %9d of %d" % (name, c["equations"], c["found every"], c["missed some"],
                                                          c["non-solution"], c["steps listed"], c["steps verified"]))
-    if args.show:
+    if args.show or args.require_complete:
         for eq_text, missed, bad in problems:
             print("%s\tmissed %s\tnon-solutions %s" % (eq_text, missed, bad))
+    if args.require_complete:
+        unlisted = sum(c["steps verified"] - c["steps listed"] for c in counts.values())
+        if problems or unlisted:
+            print("FAIL: %d equations with a missed solution or a non-solution, %d steps' values unlisted"
+                  % (len(problems), unlisted))
+            return 1
     return 0
 
 
