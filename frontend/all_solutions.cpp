@@ -116,7 +116,7 @@ std::string ValueText(const ListedSolution& solution, char letter) {
   return text;
 }
 
-CAllSolutions::CAllSolutions() : m_Scratch(std::make_unique<SolutionBuffers>()) {}
+CAllSolutions::CAllSolutions() = default;
 CAllSolutions::~CAllSolutions() = default;
 
 const SolutionSet& CAllSolutions::Find(CEquationEngine& engine, const char* equation, const SolutionBuffers& first,
@@ -129,7 +129,9 @@ const SolutionSet& CAllSolutions::Find(CEquationEngine& engine, const char* equa
   if (!program.valid || program.symbolic || !program.hasX) return set;
   set.checkable = true;
 
-  // Solves under a plan: the final value and the log, or false.
+  // Solves under a plan: the final value and the log, or false. The buffers
+  // are made on the first search, so that a program that never lists costs nothing.
+  if (m_Scratch == nullptr) m_Scratch = std::make_unique<SolutionBuffers>();
   SolutionBuffers& b = *m_Scratch;
   auto solve = [&](const BranchPlan& plan, Complex& value, BranchLog& log) {
     engine.SetBranchPlan(&plan);
