@@ -68,7 +68,8 @@ bool ListedBefore(const ListedSolution& a, const ListedSolution& b) {
 bool SmallFraction(double v, long& p, long& q) {
   for (q = 1; q <= 12; ++q) {
     p = std::lround(v * static_cast<double>(q));
-    if (p != 0 && std::fabs(v * static_cast<double>(q) - static_cast<double>(p)) <= 1e-9 * std::fabs(v * q)) return true;
+    const double scaled = v * static_cast<double>(q);
+    if (p != 0 && std::fabs(scaled - static_cast<double>(p)) <= 1e-9 * std::fabs(scaled)) return true;
   }
   return false;
 }

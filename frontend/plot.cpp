@@ -66,7 +66,8 @@ void RangeOf(const SolutionSet& set, double& lo, double& hi) {
     hi = 10;
     return;
   }
-  const double margin = std::max(1.0, 0.2 * (hi - lo));
+  // Far from 0 a margin of 1 would vanish in the rounding of x itself.
+  const double margin = std::max({1.0, 0.2 * (hi - lo), 1e-3 * std::max(std::fabs(lo), std::fabs(hi))});
   lo -= margin;
   hi += margin;
 }
@@ -227,6 +228,12 @@ PlotData MakePlot(const EquationProgram& program, const SolutionSet& set) {
     }
   }
   ValueRange(samples, roles, plot.marks, plot.ymin, plot.ymax);
+  // A range that the arithmetic cannot divide into pixels has no picture.
+  const bool drawable = std::isfinite(plot.xmax - plot.xmin) && std::isfinite(plot.ymax - plot.ymin) &&
+                        plot.xmin < plot.xmax && plot.ymin < plot.ymax &&
+                        (plot.xmax - plot.xmin) > 1e-12 * std::max(std::fabs(plot.xmin), std::fabs(plot.xmax)) &&
+                        (plot.ymax - plot.ymin) > 1e-12 * std::max(std::fabs(plot.ymin), std::fabs(plot.ymax));
+  if (!drawable) return PlotData{};
 
   const double xScale = kPixels / (plot.xmax - plot.xmin);
   const double yScale = 400.0 / (plot.ymax - plot.ymin);

@@ -13,7 +13,8 @@ import xml.etree.ElementTree as ET
 
 NS = "{http://www.w3.org/2000/svg}"
 EQUATIONS = ["x^2-5*x+6=0", "sin(x)=0.5", "tan(x)=x", "x^3-6*x^2+11*x-6=0", "1/(x-1)=2", "x^2=x+0.0001",
-             "exp(x)=x+2", "sqr(x)+x-2=0", "(x-1)*(x-1.001)=0", "x^5-x-1=0", "cos(2*x)=0.3", "x=x+1"]
+             "exp(x)=x+2", "sqr(x)+x-2=0", "(x-1)*(x-1.001)=0", "x^5-x-1=0", "cos(2*x)=0.3", "x=x+1",
+             "8^-22*x-2=0"]
 failures = []
 
 
