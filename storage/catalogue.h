@@ -63,7 +63,7 @@ extern const std::array<CatalogueEntry, kCatalogueSize> kCatalogue;
 // outside it, so the table stays the 70 texts of every language file: the
 // caption of the File menu's language submenu, which stands right behind
 // Recent. They are applied after the table, in this order.
-inline constexpr std::size_t kCatalogueExtraSize = 1;
+inline constexpr std::size_t kCatalogueExtraSize = 3;
 extern const std::array<CatalogueEntry, kCatalogueExtraSize> kCatalogueExtras;
 
 // The key by which a language file declares the locale it serves, such as

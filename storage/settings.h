@@ -20,6 +20,7 @@ struct Settings {
   std::int32_t WinRectBottom = 480;
   bool WinMax = false;
   std::string LanguageName;         // empty: the language list's default
+  bool AllSolutions = false;        // Edit > All solutions
   std::vector<std::string> Recent;  // in file order; not checked for existence
   bool UseBuildInFont = false;
   bool UseFontSettings = true;
@@ -45,7 +46,7 @@ std::string SettingsPath(const std::string& storageFolder);
 Settings LoadSettings(const std::string& path);
 
 // Rewrites the file whole with AlwaysClearSolution, Deactivate, the four
-// WinRect values, WinMax, LanguageName and one Recent per entry, in this
+// WinRect values, WinMax, LanguageName, AllSolutions and one Recent per entry, in this
 // order; the font keys are not written, nor a recent entry that is empty or
 // holds a double quote. True when the file was replaced.
 bool SaveSettings(const std::string& path, const Settings& settings);

@@ -29,6 +29,7 @@
 #include "window/equation_edit.h"
 #include "window/keypad.h"
 #include "window/language_menu.h"
+#include "window/plot_view.h"
 #include "window/pictures.h"
 #include "window/platform.h"
 #include "window/syn_script_edit.h"
@@ -241,6 +242,9 @@ void CCalvoraDlg::CreateMenu() {
   edit->addSeparator();
   AddCommand(edit, ID_CLEAR_RESULT);
   AddCommand(edit, ID_CLEAR_EQUATION);
+  edit->addSeparator();
+  AddCommand(edit, ID_ALL_SOLUTIONS)->setCheckable(true);
+  AddCommand(edit, ID_PICTURE);
 
   QMenu* help = m_MenuBar->addMenu(QStringLiteral("?"));
   AddCommand(help, ID_HELP);
@@ -469,6 +473,8 @@ void CCalvoraDlg::OnCommand(int id) {
     case ID_SELECT_ALL: return OnSelectAll();
     case ID_COPY: return OnCopy();
     case ID_CLEAR_EQUATION: return OnClearEquation();
+    case ID_ALL_SOLUTIONS: return OnAllSolutions();
+    case ID_PICTURE: return OnPicture();
     case ID_NEW_EQUATION: return OnNewEquation();
     case ID_SAVE_RESULT: return OnSaveResult();
     case ID_OPEN_EQUATION: return OnOpenEquation();
@@ -498,9 +504,36 @@ void CCalvoraDlg::OnSolve() {
   // The result code is not shown: an error arrives as the engine's message in its lines.
   frontend::SolveField(m_Engine, field.c_str(), *m_pSolution);
   frontend::FormatBlock(m_acMSolution.c_str(), m_pSolution->equation, *m_pSolution, m_CheckWords);
-  m_EDTOutput->AppendText(frontend::PanePiece(m_pSolution->block));
+  std::string piece = frontend::PanePiece(m_pSolution->block);
+  // With every solution asked for, the other inverses' blocks and the list
+  // follow the block, as calvora-cli --all prints them.
+  if (m_bAllSolutions) {
+    if (m_pAllSolutions == nullptr) m_pAllSolutions = std::make_unique<frontend::CAllSolutions>();
+    m_pAllSolutions->Find(m_Engine, m_pSolution->equation, *m_pSolution, frontend::SolutionWords{&m_CheckWords, nullptr});
+    piece += m_pAllSolutions->Text();
+  }
+  m_EDTOutput->AppendText(piece);
   const std::size_t n = m_EDTOutput->TextLength();
   m_EDTOutput->SetSel(n, n + 1);
+}
+
+void CCalvoraDlg::OnAllSolutions() {
+  m_bAllSolutions = !m_bAllSolutions;
+  if (QAction* item = FindMenuItem(ID_ALL_SOLUTIONS)) item->setChecked(m_bAllSolutions);
+}
+
+void CCalvoraDlg::OnPicture() {
+  // The picture is of the equation in the field: solved first when the last
+  // solve was of another one, so that the pane shows its steps too.
+  const std::string field = FieldBytes(m_EDTEquation->text(), static_cast<int>(frontend::kEquationRoom) - 1);
+  std::string equation = field;
+  equation.resize(frontend::RemoveBlanks(equation.data(), equation.size()));
+  if (equation != m_pSolution->equation || !m_pSolution->program.valid) OnSolve();
+  if (m_pAllSolutions == nullptr) m_pAllSolutions = std::make_unique<frontend::CAllSolutions>();
+  const frontend::SolutionSet& set =
+      m_pAllSolutions->Find(m_Engine, m_pSolution->equation, *m_pSolution, frontend::SolutionWords{&m_CheckWords, nullptr});
+  if (m_pPlotDialog == nullptr) m_pPlotDialog = new CPlotDialog(this);
+  m_pPlotDialog->Show(m_pSolution->equation, frontend::MakePlot(m_pSolution->program, set));
 }
 
 void CCalvoraDlg::OnSelectAll() { m_EDTOutput->SetSel(0, m_EDTOutput->TextLength()); }

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "frontend/all_solutions.h"
 #include "frontend/identifiers.h"
 #include "frontend/solution_text.h"
 #include "storage/catalogue.h"
@@ -41,6 +42,7 @@ class QWidget;
 namespace window {
 
 class CPlatform;
+class CPlotDialog;
 class CSynScriptEdit;
 
 // Command identifiers of the menu and of the accelerator table.
@@ -61,6 +63,8 @@ enum Command : int {
   ID_LICENSE = frontend::id::kLicense,
   ID_SAVE_EQUATION = frontend::id::kSaveEquation,
   ID_NEW_EQUATION = frontend::id::kNewEquation,
+  ID_ALL_SOLUTIONS = frontend::id::kAllSolutions,
+  ID_PICTURE = frontend::id::kPicture,
   ID_RECENT_FIRST = kFirstRecentCommand,  // the recent-file entries, top first
   ID_RECENT_LAST = kLastRecentCommand,
   ID_LANGUAGE_FIRST = kFirstLanguageCommand,  // the language submenu's items, top first
@@ -139,6 +143,12 @@ class CCalvoraDlg : public QDialog, public storage::CCatalogueTarget {
   void OnClearResult();
   void OnClearEquation();
   void OnNewEquation();
+  // Every solution under each block (checkable, kept in the settings), and
+  // the picture of the equation in the field.
+  void OnAllSolutions();
+  void OnPicture();
+  bool AllSolutionsShown() const { return m_bAllSolutions; }
+  CPlotDialog* PlotDialog() const { return m_pPlotDialog; }
 
   // The keypad.
   void InsertIntoEquation(const QString& text);
@@ -287,6 +297,9 @@ class CCalvoraDlg : public QDialog, public storage::CCatalogueTarget {
   std::unique_ptr<frontend::SolutionBuffers> m_pSolution;
   bool m_bInitialised = false;
   bool m_bRecentDeactivated = false;  // what the Deactivate check mark shows
+  bool m_bAllSolutions = false;       // what the All solutions check mark shows
+  std::unique_ptr<frontend::CAllSolutions> m_pAllSolutions;
+  CPlotDialog* m_pPlotDialog = nullptr;
   bool m_bEquationLatin1 = false;     // the equation file last loaded was Latin-1, not UTF-8
   // The locale the language in force serves, and Qt's own texts in it.
   std::string m_acLanguageLocale;

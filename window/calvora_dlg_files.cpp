@@ -188,6 +188,7 @@ void CCalvoraDlg::LoadSettings() {
   const storage::Settings s = storage::LoadSettings(m_acSettingsFile);
 
   if (!s.AlwaysClearSolution) m_CHKAutoClear->setChecked(false);
+  if (s.AllSolutions != m_bAllSolutions) OnAllSolutions();
   // Switched off before the entries come back, so a list that was off stays empty.
   if (s.Deactivate) OnRecentDeactivate();
 
@@ -247,6 +248,7 @@ void CCalvoraDlg::SaveSettings() {
   if (m_acSettingsFile.empty()) return;  // the settings were never read, so there is nowhere to write
   storage::Settings s;
   s.AlwaysClearSolution = m_CHKAutoClear->isChecked();
+  s.AllSolutions = m_bAllSolutions;
   s.Deactivate = RecentDeactivated(RecentPopup());
   m_rcWindow = geometry();
   s.WinRectLeft = m_rcWindow.x();

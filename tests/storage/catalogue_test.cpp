@@ -77,10 +77,13 @@ TEST_F(Languages, WithoutAListEveryTargetGetsItsDefaultInTableOrder) {
   LanguageState state{"Previous", "", ""};
   storage::SelectLanguage(target, Folder(), "", state);
 
-  // The table in its order, then the language submenu's caption.
-  ASSERT_EQ(target.calls.size(), kCatalogue.size() + 1);
+  // The table in its order, then the texts outside it: the language submenu's
+  // caption, the All solutions and Picture items.
+  ASSERT_EQ(target.calls.size(), kCatalogue.size() + storage::kCatalogueExtraSize);
   for (std::size_t i = 0; i < kCatalogue.size(); ++i) EXPECT_EQ(target.calls[i], TargetName(kCatalogue[i]));
-  EXPECT_EQ(target.calls.back(), "popup:0/8");
+  EXPECT_EQ(target.calls[kCatalogue.size()], "popup:0/8");
+  for (std::size_t i = 0; i < storage::kCatalogueExtraSize; ++i)
+    EXPECT_EQ(target.calls[kCatalogue.size() + i], TargetName(storage::kCatalogueExtras[i]));
   EXPECT_EQ(target.shown, Defaults());
   EXPECT_EQ(target.shown["popup:0/8"], "Language");
   // Spot checks of targets written out independently of the table.

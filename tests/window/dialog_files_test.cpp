@@ -562,6 +562,7 @@ class DialogFilesTest : public QObject {
     {
       CCalvoraDlg& d = f.Start();
       d.m_CHKAutoClear->setChecked(false);
+      d.OnCommand(ID_ALL_SOLUTIONS);
       QVERIFY(d.LoadEquationFile(f.folder + "a.vql"));
       QVERIFY(d.LoadEquationFile(f.folder + "b.vql"));
       d.SelectLanguage("Deutsch");
@@ -573,9 +574,11 @@ class DialogFilesTest : public QObject {
     const std::string written = Read(f.SettingsFile());
     QCOMPARE(written, "AlwaysClearSolution=\"0\"\r\nDeactivate=\"0\"\r\nWinRectLeft=\"110\"\r\nWinRectTop=\"120\"\r\n"
                       "WinRectRight=\"870\"\r\nWinRectBottom=\"620\"\r\nWinMax=\"0\"\r\nLanguageName=\"Deutsch\"\r\n"
-                      "Recent=\"" + f.folder + "b.vql\"\r\nRecent=\"" + f.folder + "a.vql\"\r\n");
+                      "AllSolutions=\"1\"\r\nRecent=\"" + f.folder + "b.vql\"\r\nRecent=\"" + f.folder + "a.vql\"\r\n");
 
     CCalvoraDlg& again = f.Start();
+    QVERIFY(again.AllSolutionsShown());
+    QVERIFY(again.FindMenuItem(ID_ALL_SOLUTIONS)->isChecked());
     QVERIFY(!again.m_CHKAutoClear->isChecked());
     QCOMPARE(again.geometry(), QRect(110, 120, 760, 500));
     QVERIFY(Entries(again) == (Paths{f.folder + "b.vql", f.folder + "a.vql"}));
