@@ -307,7 +307,10 @@ bool OrderStep(WorkingState& st, Piece* s, const Piece* l, Piece x, Piece* w) {
       b.Append(s + leftStart, i - leftStart);
     } else {
       // x/2 becomes 1/2*x, which keeps a product with the unknown last.
-      if (s[i] == '/') b.Append("\x81/");
+      if (s[i] == '/') {
+        b.Put(slot::kOne);
+        b.Put('/');
+      }
       b.Append(s + i + 1, rightEnd - i - 1);
       b.Put('*');
       b.Append(s + leftStart, i - leftStart);
@@ -667,12 +670,14 @@ bool InvertStep(WorkingState& st, Piece* s, const Piece* l, int pos, Piece* w) {
         b.Put(')');
         break;
       case Move::kDecimalLog:  // lgt(x)=c gives (x)=10^(c)
-        b.Append("\x83^");
+        b.Put(slot::kTen);
+        b.Put('^');
         appendOtherGrouped();
         break;
       case Move::kSquareRoot:  // sqr(x)=c gives (x)=(c)^2
         appendOtherGrouped();
-        b.Append("^\x82");
+        b.Put('^');
+        b.Put(slot::kTwo);
         break;
       case Move::kNone:
         break;

@@ -158,12 +158,12 @@ bool CSolutionWriter::Write(const std::string& equation, std::string& out) {
       out += m_All.Text();
     }
   } else {
-    FormatBlock(m_SolutionFormat.c_str(), text, b, m_CheckWords);
     if (m_Options.explain) {
-      // The block again with the reasons among its lines: the spaced copy
-      // has the engine's lines one for one, so each reason follows its line.
+      // The block with the reasons among its lines: the spaced copy has the
+      // engine's lines one for one, so each reason follows its line.
+      FormatSolutionText(b.output, b.formatted, sizeof b.formatted, true, true);
       const std::string lines = Explained(b.formatted);
-      std::string block(lines.size() + std::strlen(b.block) + 1024, '\0');
+      std::string block(lines.size() + std::strlen(text) + m_SolutionFormat.size() + 1, '\0');
       block.resize(FormatSolutionBlock(m_SolutionFormat.c_str(), text, lines.c_str(), block.data(),
                                                block.size()));
       char check[4096];
@@ -171,6 +171,7 @@ bool CSolutionWriter::Write(const std::string& equation, std::string& out) {
       block += check;
       AppendLines(out, block.c_str());
     } else {
+      FormatBlock(m_SolutionFormat.c_str(), text, b, m_CheckWords);
       AppendLines(out, b.block);
     }
     if (m_Options.verify) {
