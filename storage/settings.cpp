@@ -29,6 +29,7 @@ constexpr char kFontDefCharset[] = "FontDefCharset";
 constexpr char kFontDefHeight[] = "FontDefHeight";
 constexpr char kFontDefPitch[] = "FontDefPitch";
 constexpr char kLanguageName[] = "LanguageName";
+constexpr char kShowReasons[] = "ShowReasons";
 }  // namespace key
 
 namespace {
@@ -70,6 +71,7 @@ Settings LoadSettings(const std::string& path) {
   s.FontDefPitch = OptionalInt(store, key::kFontDefPitch);
 
   s.LanguageName = store.GetString(key::kLanguageName, "");
+  s.ShowReasons = store.GetBool(key::kShowReasons, s.ShowReasons);
   return s;
 }
 
@@ -85,6 +87,8 @@ bool SaveSettings(const std::string& path, const Settings& settings) {
   store.AddString(key::kLanguageName, settings.LanguageName);
   for (const std::string& entry : settings.Recent)
     if (!entry.empty() && entry.find('"') == std::string::npos) store.AddString(key::kRecent, entry);
+  // The options of the Edit menu follow the list.
+  store.AddBool(key::kShowReasons, settings.ShowReasons);
   return store.Save(path);
 }
 

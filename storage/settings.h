@@ -27,6 +27,7 @@ struct Settings {
   std::optional<std::int32_t> FontDefCharset;
   std::optional<std::int32_t> FontDefHeight;
   std::optional<std::int32_t> FontDefPitch;
+  bool ShowReasons = false;  // Edit > Show reasons: each step's reason under its line
 };
 
 // A face name longer than this is ignored (the font description holds 31
@@ -45,8 +46,8 @@ std::string SettingsPath(const std::string& storageFolder);
 Settings LoadSettings(const std::string& path);
 
 // Rewrites the file whole with AlwaysClearSolution, Deactivate, the four
-// WinRect values, WinMax, LanguageName and one Recent per entry, in this
-// order; the font keys are not written, nor a recent entry that is empty or
+// WinRect values, WinMax, LanguageName, one Recent per entry and ShowReasons,
+// in this order; the font keys are not written, nor a recent entry that is empty or
 // holds a double quote. True when the file was replaced.
 bool SaveSettings(const std::string& path, const Settings& settings);
 

@@ -24,6 +24,7 @@
 
 #include <cstdlib>
 
+#include "frontend/reason_lines.h"
 #include "storage/locations.h"
 #include "window/accessibility.h"
 #include "window/equation_edit.h"
@@ -154,11 +155,6 @@ void CCalvoraDlg::CreateTemplate() {
     m_Keypad->addButton(button, key.id);
   }
   connect(m_Keypad, &QButtonGroup::idClicked, this, [this](int id) { OnCommand(id); });
-  for (const KeySpeech& key : kKeySpeech) {
-    QWidget* button = m_Controls.at(key.id);
-    if (key.name != nullptr) button->setAccessibleName(QString::fromLatin1(key.name));
-    if (key.description != nullptr) button->setAccessibleDescription(QString::fromLatin1(key.description));
-  }
   auto bind = [this](int id) { return static_cast<QPushButton*>(m_Controls.at(id)); };
   m_BTNExp = bind(1029);
   m_BTNLog = bind(1030);
@@ -171,7 +167,6 @@ void CCalvoraDlg::CreateTemplate() {
   m_BTNX = bind(1026);
 
   m_EDTOutput = new CSynScriptEdit(m_Client);
-  m_EDTOutput->setAccessibleName(QStringLiteral("Result"));
   m_EDTOutput->setGeometry(m_Units.Rect(73, 66, 372, 171));
   m_Controls[IDC_OUTPUT] = m_EDTOutput;
 
@@ -184,6 +179,9 @@ void CCalvoraDlg::CreateTemplate() {
   m_PICStrip->setGeometry(m_Units.Rect(1, 199, 69, 5));
   MarkAsDecoration(m_PICStrip);
   m_Controls[IDC_STRIP] = m_PICStrip;
+
+  // What assistive tools say for the sign keys and the pane, until a language says it.
+  ApplySpeechTexts(frontend::DefaultSpeechTexts());
 
   const QRect client = m_Units.Rect(0, 0, 447, 238);
   resize(client.width(), client.height() + m_MenuBar->sizeHint().height());
@@ -241,6 +239,9 @@ void CCalvoraDlg::CreateMenu() {
   edit->addSeparator();
   AddCommand(edit, ID_CLEAR_RESULT);
   AddCommand(edit, ID_CLEAR_EQUATION);
+  // The options of what a solve shows, each a checkable item, in a group of their own.
+  edit->addSeparator();
+  AddCommand(edit, ID_SHOW_REASONS)->setCheckable(true);
 
   QMenu* help = m_MenuBar->addMenu(QStringLiteral("?"));
   AddCommand(help, ID_HELP);
@@ -470,6 +471,7 @@ void CCalvoraDlg::OnCommand(int id) {
     case ID_COPY: return OnCopy();
     case ID_CLEAR_EQUATION: return OnClearEquation();
     case ID_NEW_EQUATION: return OnNewEquation();
+    case ID_SHOW_REASONS: return OnShowReasons();
     case ID_SAVE_RESULT: return OnSaveResult();
     case ID_OPEN_EQUATION: return OnOpenEquation();
     case ID_SAVE_EQUATION_AS: return OnSaveEquationAs();
@@ -498,7 +500,13 @@ void CCalvoraDlg::OnSolve() {
   // The result code is not shown: an error arrives as the engine's message in its lines.
   frontend::SolveField(m_Engine, field.c_str(), *m_pSolution);
   frontend::FormatBlock(m_acMSolution.c_str(), m_pSolution->equation, *m_pSolution, m_CheckWords);
-  m_EDTOutput->AppendText(frontend::PanePiece(m_pSolution->block));
+  if (m_bShowReasons) {
+    const std::string block = frontend::ExplainedBlock(m_acMSolution.c_str(), m_pSolution->equation, *m_pSolution,
+                                                       m_CheckWords, m_Engine, m_ReasonWords, frontend::kSquareBrackets);
+    m_EDTOutput->AppendText(frontend::PanePiece(block.c_str()));
+  } else {
+    m_EDTOutput->AppendText(frontend::PanePiece(m_pSolution->block));
+  }
   const std::size_t n = m_EDTOutput->TextLength();
   m_EDTOutput->SetSel(n, n + 1);
 }
@@ -513,6 +521,13 @@ void CCalvoraDlg::OnClearEquation() {
   // The current equation file stays, so a following Save writes into it.
   m_EDTEquation->setText(QString());
   setWindowTitle(QString::fromLatin1(kCaption));
+}
+
+void CCalvoraDlg::OnShowReasons() {
+  // As Deactivate: the command's own state decides, whoever toggled the mark.
+  m_bShowReasons = !m_bShowReasons;
+  m_Engine.SetRecording(m_bShowReasons);
+  if (QAction* item = FindMenuItem(ID_SHOW_REASONS)) item->setChecked(m_bShowReasons);
 }
 
 void CCalvoraDlg::OnNewEquation() {
@@ -669,6 +684,22 @@ void CCalvoraDlg::ApplyExtraTexts(storage::CIniFile& language) {
     const frontend::CheckTextEntry& e = frontend::kCheckTexts[i];
     m_acMCheck[static_cast<std::size_t>(i)] = storage::LookupFormat(language, e.key, e.defaultText);
     m_CheckWords.text[i] = m_acMCheck[static_cast<std::size_t>(i)].c_str();
+  }
+  for (int i = 0; i < engine::kReasonTextCount; ++i) {
+    const engine::ReasonTextEntry& e = engine::kReasonTexts[i];
+    m_acMReasons[static_cast<std::size_t>(i)] = storage::LookupFormat(language, e.key, e.defaultText);
+    m_ReasonWords.text[i] = m_acMReasons[static_cast<std::size_t>(i)].c_str();
+  }
+  ApplySpeechTexts(frontend::LookupSpeechTexts(language));
+}
+
+void CCalvoraDlg::ApplySpeechTexts(const frontend::SpeechTexts& texts) {
+  for (std::size_t i = 0; i < frontend::kSpeechTextCount; ++i) {
+    const frontend::SpeechTextEntry& e = frontend::kSpeechTexts[i];
+    QWidget* w = GetDlgItem(e.control);
+    if (w == nullptr) continue;
+    if (e.role == frontend::SpeechRole::kName) w->setAccessibleName(FromBytes(texts[i]));
+    else w->setAccessibleDescription(FromBytes(texts[i]));
   }
 }
 

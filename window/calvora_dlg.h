@@ -19,8 +19,10 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/explain.h"
 #include "frontend/identifiers.h"
 #include "frontend/solution_text.h"
+#include "frontend/speech_texts.h"
 #include "storage/catalogue.h"
 #include "window/dialog_units.h"
 #include "window/language_menu.h"
@@ -61,6 +63,7 @@ enum Command : int {
   ID_LICENSE = frontend::id::kLicense,
   ID_SAVE_EQUATION = frontend::id::kSaveEquation,
   ID_NEW_EQUATION = frontend::id::kNewEquation,
+  ID_SHOW_REASONS = frontend::id::kShowReasons,
   ID_RECENT_FIRST = kFirstRecentCommand,  // the recent-file entries, top first
   ID_RECENT_LAST = kLastRecentCommand,
   ID_LANGUAGE_FIRST = kFirstLanguageCommand,  // the language submenu's items, top first
@@ -139,6 +142,9 @@ class CCalvoraDlg : public QDialog, public storage::CCatalogueTarget {
   void OnClearResult();
   void OnClearEquation();
   void OnNewEquation();
+  // Edit > Show reasons: each step's reason under its line, from the next solve on.
+  void OnShowReasons();
+  bool ShowsReasons() const { return m_bShowReasons; }
 
   // The keypad.
   void InsertIntoEquation(const QString& text);
@@ -162,6 +168,9 @@ class CCalvoraDlg : public QDialog, public storage::CCatalogueTarget {
   void SetDialogString(storage::DialogString which, const std::string& text) override;
   void SetEngineMessage(int slot, const std::string& text) override;
   void ApplyExtraTexts(storage::CIniFile& language) override;
+  // What assistive tools say for the sign keys, the function keys without a
+  // tooltip and the pane.
+  void ApplySpeechTexts(const frontend::SpeechTexts& texts);
 
   // --- Equation files, the recent-file list, the settings file (their own source file).
   virtual void LoadSettings();
@@ -246,6 +255,9 @@ class CCalvoraDlg : public QDialog, public storage::CCatalogueTarget {
   // value and the numerical solution.
   std::array<std::string, frontend::kCheckTextCount> m_acMCheck;
   frontend::CheckWords m_CheckWords;
+  // The words of the steps' reasons.
+  std::array<std::string, engine::kReasonTextCount> m_acMReasons;
+  engine::ReasonWords m_ReasonWords;
 
   QIcon m_hIcon;
   const std::vector<Accelerator>* m_hAccel = nullptr;
@@ -288,6 +300,7 @@ class CCalvoraDlg : public QDialog, public storage::CCatalogueTarget {
   bool m_bInitialised = false;
   bool m_bRecentDeactivated = false;  // what the Deactivate check mark shows
   bool m_bEquationLatin1 = false;     // the equation file last loaded was Latin-1, not UTF-8
+  bool m_bShowReasons = false;        // what the Show reasons check mark shows
   // The locale the language in force serves, and Qt's own texts in it.
   std::string m_acLanguageLocale;
   std::unique_ptr<QTranslator> m_pQtTranslator;

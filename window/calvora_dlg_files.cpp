@@ -190,6 +190,7 @@ void CCalvoraDlg::LoadSettings() {
   if (!s.AlwaysClearSolution) m_CHKAutoClear->setChecked(false);
   // Switched off before the entries come back, so a list that was off stays empty.
   if (s.Deactivate) OnRecentDeactivate();
+  if (s.ShowReasons != m_bShowReasons) OnShowReasons();
 
   const std::int64_t width = std::int64_t{s.WinRectRight} - s.WinRectLeft;
   const std::int64_t height = std::int64_t{s.WinRectBottom} - s.WinRectTop;
@@ -256,6 +257,7 @@ void CCalvoraDlg::SaveSettings() {
   s.WinMax = isMaximized();
   s.LanguageName = m_bNoStoredLanguage ? std::string() : m_acLanguageName;
   s.Recent = RecentEntries(RecentPopup());
+  s.ShowReasons = m_bShowReasons;
   storage::SaveSettings(m_acSettingsFile, s);
 }
 

@@ -70,36 +70,64 @@ class AccessibilityTest : public QObject {
   }
 
   // Keys labelled with a sign are named in words; function keys are described by
-  // their catalogue tooltip, in the chosen language, or by a text of their own.
+  // their catalogue tooltip or by a text of their own; the pane has a name. Each
+  // is a text of the language files and follows the language chosen, both ways.
   void keypadNamesAndDescriptions_data() {
     QTest::addColumn<int>("id");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("description");
-    QTest::addColumn<QString>("german");  // the description with Deutsch chosen
-    QTest::newRow("*") << 1009 << "times" << "" << "";
-    QTest::newRow("/") << 1010 << "divided by" << "" << "";
-    QTest::newRow("^") << 1012 << "power" << "" << "";
-    QTest::newRow("(") << 1013 << "opening bracket" << "" << "";
-    QTest::newRow("7") << 1021 << "7" << "" << "";
-    QTest::newRow("sin") << 1004 << "sin" << "Sinus function" << "Sinusfunktion";
-    QTest::newRow("AC") << 1038 << "AC" << "Clear all" << "Alles l\u00f6schen";
-    QTest::newRow("htn") << 1036 << "htn" << "hyperbolic tangent" << "hyperbolic tangent";
-    QTest::newRow("asn") << 1031 << "asn" << "inverse sine" << "inverse sine";
+    QTest::addColumn<QString>("germanName");
+    QTest::addColumn<QString>("germanDescription");
+    QTest::newRow("*") << 1009 << "times" << "" << "mal" << "";
+    QTest::newRow("/") << 1010 << "divided by" << "" << "geteilt durch" << "";
+    QTest::newRow("^") << 1012 << "power" << "" << "hoch" << "";
+    QTest::newRow("(") << 1013 << "opening bracket" << "" << "\u00f6ffnende Klammer" << "";
+    QTest::newRow(")") << 1014 << "closing bracket" << "" << "schlie\u00dfende Klammer" << "";
+    QTest::newRow(".") << 1025 << "point" << "" << "Punkt" << "";
+    QTest::newRow("7") << 1021 << "7" << "" << "7" << "";
+    QTest::newRow("sin") << 1004 << "sin" << "Sinus function" << "sin" << "Sinusfunktion";
+    QTest::newRow("AC") << 1038 << "AC" << "Clear all" << "AC" << "Alles l\u00f6schen";
+    QTest::newRow("htn") << 1036 << "htn" << "hyperbolic tangent" << "htn" << "Tangens hyperbolicus";
+    QTest::newRow("asn") << 1031 << "asn" << "inverse sine" << "asn" << "Arkussinus";
+    QTest::newRow("pane") << int(IDC_OUTPUT) << "Result" << "" << "Ergebnis" << "";
   }
 
   void keypadNamesAndDescriptions() {
     QFETCH(int, id);
     QFETCH(QString, name);
     QFETCH(QString, description);
-    QFETCH(QString, german);
+    QFETCH(QString, germanName);
+    QFETCH(QString, germanDescription);
     DialogFixture f;
     ShipLanguages(f);
     CCalvoraDlg& d = f.Start();
-    QWidget* key = d.GetDlgItem(id);
-    QCOMPARE(Name(key), name);
-    QCOMPARE(Description(key), description);
+    QWidget* control = d.GetDlgItem(id);
+    QCOMPARE(Name(control), name);
+    QCOMPARE(Description(control), description);
     d.SelectLanguage("Deutsch");
-    QCOMPARE(Description(key), german);
+    QCOMPARE(Name(control), QString(germanName));
+    QCOMPARE(Description(control), germanDescription);
+    d.SelectLanguage("English");
+    QCOMPARE(Name(control), name);
+    QCOMPARE(Description(control), description);
+  }
+
+  // A language file without the texts of assistive tools gives the English ones:
+  // nothing of the language before stays behind.
+  void speechTextsFallBackToEnglish() {
+    DialogFixture f;
+    ShipLanguages(f);
+    f.Write("Languages.ini", "LanguageName=\"Deutsch\"\r\nLanguageFile=\"Deutsch.ini\"\r\n"
+                             "LanguageName=\"Bare\"\r\nLanguageFile=\"Bare.ini\"\r\n");
+    f.Write("Bare.ini", "FrmMain.m_BTNSolve=\"Go\"\r\nFrmMain.ACC_KEY_PLUS=\"\"\r\n");
+    CCalvoraDlg& d = f.Start();
+    d.SelectLanguage("Deutsch");
+    QCOMPARE(Name(d.GetDlgItem(1007)), QStringLiteral("Plus"));
+    d.SelectLanguage("Bare");
+    QCOMPARE(d.m_BTNSolve->text(), QStringLiteral("Go"));
+    QCOMPARE(Name(d.GetDlgItem(1007)), QStringLiteral("plus"));
+    QCOMPARE(Name(d.m_EDTOutput), QStringLiteral("Result"));
+    QCOMPARE(Description(d.GetDlgItem(1033)), QStringLiteral("inverse tangent"));
   }
 
   // A menu item's name is its text alone; its key is reported as its key binding.

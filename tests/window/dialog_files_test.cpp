@@ -573,7 +573,7 @@ class DialogFilesTest : public QObject {
     const std::string written = Read(f.SettingsFile());
     QCOMPARE(written, "AlwaysClearSolution=\"0\"\r\nDeactivate=\"0\"\r\nWinRectLeft=\"110\"\r\nWinRectTop=\"120\"\r\n"
                       "WinRectRight=\"870\"\r\nWinRectBottom=\"620\"\r\nWinMax=\"0\"\r\nLanguageName=\"Deutsch\"\r\n"
-                      "Recent=\"" + f.folder + "b.vql\"\r\nRecent=\"" + f.folder + "a.vql\"\r\n");
+                      "Recent=\"" + f.folder + "b.vql\"\r\nRecent=\"" + f.folder + "a.vql\"\r\nShowReasons=\"0\"\r\n");
 
     CCalvoraDlg& again = f.Start();
     QVERIFY(!again.m_CHKAutoClear->isChecked());
