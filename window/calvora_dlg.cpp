@@ -155,6 +155,9 @@ void CCalvoraDlg::CreateTemplate() {
     m_Keypad->addButton(button, key.id);
   }
   connect(m_Keypad, &QButtonGroup::idClicked, this, [this](int id) { OnCommand(id); });
+  // The keys are clicked, never tabbed to: Tab walks from the field to Solve, the
+  // check box and the pane. Assistive tools still find and press every key.
+  for (QAbstractButton* key : m_Keypad->buttons()) key->setFocusPolicy(Qt::NoFocus);
   auto bind = [this](int id) { return static_cast<QPushButton*>(m_Controls.at(id)); };
   m_BTNExp = bind(1029);
   m_BTNLog = bind(1030);
@@ -179,6 +182,10 @@ void CCalvoraDlg::CreateTemplate() {
   m_PICStrip->setGeometry(m_Units.Rect(1, 199, 69, 5));
   MarkAsDecoration(m_PICStrip);
   m_Controls[IDC_STRIP] = m_PICStrip;
+
+  QWidget::setTabOrder(m_EDTEquation, m_BTNSolve);
+  QWidget::setTabOrder(m_BTNSolve, m_CHKAutoClear);
+  QWidget::setTabOrder(m_CHKAutoClear, m_EDTOutput);
 
   // What assistive tools say for the sign keys and the pane, until a language says it.
   ApplySpeechTexts(frontend::DefaultSpeechTexts());
@@ -294,6 +301,12 @@ void CCalvoraDlg::CreateLanguageChoice() {
 bool CCalvoraDlg::OnInitDialog() {
   if (m_bInitialised) return true;
   m_bInitialised = true;
+  // The field's context menu shows no key that the accelerator table takes.
+  if (auto* edit = qobject_cast<CEquationEdit*>(m_EDTEquation)) {
+    QList<QKeySequence> taken;
+    for (const Accelerator& a : kAccelerators) taken.push_back(KeyOf(a));
+    edit->SetTakenKeys(taken);
+  }
   // The pictures of the left column.
   PlacePictures();
   // The icon.
