@@ -155,9 +155,9 @@ void CCalvoraDlg::CreateTemplate() {
     m_Keypad->addButton(button, key.id);
   }
   connect(m_Keypad, &QButtonGroup::idClicked, this, [this](int id) { OnCommand(id); });
-  // The keys are clicked, never tabbed to: Tab walks from the field to Solve, the
+  // The keys take the focus when clicked but are no Tab stops: Tab walks from the field to Solve, the
   // check box and the pane. Assistive tools still find and press every key.
-  for (QAbstractButton* key : m_Keypad->buttons()) key->setFocusPolicy(Qt::NoFocus);
+  for (QAbstractButton* key : m_Keypad->buttons()) key->setFocusPolicy(Qt::ClickFocus);
   auto bind = [this](int id) { return static_cast<QPushButton*>(m_Controls.at(id)); };
   m_BTNExp = bind(1029);
   m_BTNLog = bind(1030);

@@ -71,7 +71,7 @@ class KeyboardTest : public QObject {
 
     auto* seven = qobject_cast<QPushButton*>(d.GetDlgItem(1021));
     QVERIFY(seven != nullptr);
-    QCOMPARE(seven->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(seven->focusPolicy(), Qt::ClickFocus);
     QTest::mouseClick(seven, Qt::LeftButton);
     QCOMPARE(d.m_EDTEquation->text(), QStringLiteral("7"));
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(d.m_EDTEquation));
