@@ -194,8 +194,7 @@ void CCalvoraDlg::LoadSettings() {
 
   const std::int64_t width = std::int64_t{s.WinRectRight} - s.WinRectLeft;
   const std::int64_t height = std::int64_t{s.WinRectBottom} - s.WinRectTop;
-  m_rcWindow = QRect(s.WinRectLeft, s.WinRectTop, static_cast<int>(std::clamp<std::int64_t>(width, 0, INT32_MAX)),
-                     static_cast<int>(std::clamp<std::int64_t>(height, 0, INT32_MAX)));
+  m_rcWindow = StoredWindowRect(s.WinRectLeft, s.WinRectTop, s.WinRectRight, s.WinRectBottom);
   if (s.WinMax) {
     setWindowState(windowState() | Qt::WindowMaximized);
   } else if (s.WinRectLeft > 0 && s.WinRectTop > 0 && s.WinRectRight > 0 && s.WinRectBottom > 0 && width > 0 &&
