@@ -16,6 +16,7 @@
 #include <cstdint>
 
 #include "storage/catalogue.h"
+#include "storage/inifile.h"
 #include "storage/locations.h"
 #include "storage/settings.h"
 #include "window/calvora_dlg.h"
@@ -69,6 +70,8 @@ bool CCalvoraDlg::LoadEquationFile(const std::string& name) {
   // The path may be m_acEquationFile itself, which is emptied first.
   const std::string path = name;
   m_acEquationFile.clear();
+  // What killed saves of this file left beside it goes, as at its next save.
+  storage::RemoveStaleSaves(path);
   std::string text;
   if (!ReadEquationFile(path, &text)) {
     ShowFileError(m_acMReadError, path);
