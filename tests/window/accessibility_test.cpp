@@ -148,6 +148,55 @@ class AccessibilityTest : public QObject {
     QVERIFY(saveAs->text(QAccessible::Accelerator).isEmpty());
   }
 
+  // The About box's four link fields are links: Tab reaches each, top down, then
+  // OK; each is named by its label, shows its text as its value, is no editable
+  // or read-only text, and opens its target on Enter (OK stays unpressed) or when
+  // a tool presses it.
+  void aboutLinksAreLinksInTheTabOrderOpenedByEnter() {
+    DialogFixture f;
+    CCalvoraDlg& d = f.Start();
+    QStringList walked;
+    QStringList faults;
+    bool stayedOpen = false;
+    QTimer::singleShot(0, &d, [&] {
+      auto* about = qobject_cast<CAboutDlg*>(QApplication::activeModalWidget());
+      if (about == nullptr) return;
+      QApplication::setActiveWindow(about);
+      QTest::qWaitForWindowActive(about);
+      for (int i = 0; i < 5; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* now = QApplication::focusWidget();
+        QAccessibleInterface* iface = Of(now);
+        walked << iface->text(QAccessible::Name);
+        if (qobject_cast<QPushButton*>(now) != nullptr) continue;
+        if (iface->role() != QAccessible::Link) faults << "role " + walked.back();
+        const QAccessible::State state = iface->state();
+        if (state.editable || state.readOnly || !state.linked || !state.focused) faults << "state " + walked.back();
+        if (iface->text(QAccessible::Value) != static_cast<QLineEdit*>(now)->text()) faults << "value " + walked.back();
+        if (iface->actionInterface() == nullptr ||
+            !iface->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()))
+          faults << "action " + walked.back();
+      }
+      // The focus is on OK again; two more Tabs reach the Mail link.
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      if (Of(QApplication::focusWidget())->text(QAccessible::Name) != QLatin1String("Mail:")) faults << "not on Mail";
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+      stayedOpen = about->isVisible();
+      Of(about->Control(1049))->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+      about->accept();
+    });
+    d.OnCommand(ID_INFO);
+    QCOMPARE(walked, (QStringList{"Italian by:", "Greek by:", "Mail:", "Web:", "OK"}));
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String(", "))));
+    QVERIFY(stayedOpen);
+    QStringList opened;
+    for (const CTestPlatform::Call& c : f.platform.calls)
+      if (c.kind == "OpenDocument") opened << QString::fromStdString(c.text);
+    QCOMPARE(opened, (QStringList{"mailto:calvora@example.org", "https://calvora.example.org/"}));
+  }
+
   // The About box's icon and logo are decoration too.
   void aboutPicturesAreNotSeen() {
     DialogFixture f;

@@ -156,6 +156,46 @@ class RealDesktopTest : public QObject {
     QVERIFY(d.m_EDTEquation->text().isEmpty());
   }
 
+  // The Info box is a dialog over the main window: it asks the window manager for a
+  // title, a close box and a fixed size, neither a minimise nor a maximise box; the
+  // window manager offers to move and close it and never to maximise it. (openbox
+  // offers to minimise every dialog whatever it asks for: that action is its own.)
+  void infoDialogAsksForNoMinimiseOrMaximise() {
+    DialogFixture f;
+    CCalvoraDlg& d = f.Start();
+    Settle(d);
+    QString allowed = QStringLiteral("<never seen>");
+    QString type, transient, motif;
+    QTimer::singleShot(0, &d, [&] {
+      QWidget* about = QApplication::activeModalWidget();
+      if (about == nullptr || about == &d) return;
+      if (QTest::qWaitForWindowExposed(about)) {
+        QTRY_VERIFY_WITH_TIMEOUT(Property(*about, "_NET_WM_ALLOWED_ACTIONS").contains(QLatin1String("CLOSE")), 5000);
+        allowed = Property(*about, "_NET_WM_ALLOWED_ACTIONS");
+        type = Property(*about, "_NET_WM_WINDOW_TYPE");
+        transient = Property(*about, "WM_TRANSIENT_FOR");
+        motif = Property(*about, "_MOTIF_WM_HINTS");
+      }
+      about->close();
+    });
+    d.OnCommand(ID_INFO);
+    QVERIFY2(type.contains(QLatin1String("= _NET_WM_WINDOW_TYPE_DIALOG")), qPrintable(type));
+    QVERIFY2(transient.contains(QStringLiteral("0x%1").arg(d.winId(), 0, 16)), qPrintable(transient));
+    // Flags, functions, decorations: functions and decorations are given, the
+    // functions are close, move and resize (to its one size), no minimise (8) and
+    // no maximise (16); the decorations have no minimise (32) and no maximise (64) box.
+    static const QRegularExpression fields(QStringLiteral("= 0x([0-9a-f]+), 0x([0-9a-f]+), 0x([0-9a-f]+)"));
+    const QRegularExpressionMatch m = fields.match(motif);
+    QVERIFY2(m.hasMatch(), qPrintable(motif));
+    QCOMPARE(m.captured(1).toUInt(nullptr, 16) & 3u, 3u);
+    QCOMPARE(m.captured(2).toUInt(nullptr, 16), 0x20u | 0x4u | 0x2u);
+    QCOMPARE(m.captured(3).toUInt(nullptr, 16) & (0x20u | 0x40u), 0u);
+    QVERIFY2(allowed.contains(QLatin1String("_NET_WM_ACTION_CLOSE")), qPrintable(allowed));
+    QVERIFY2(allowed.contains(QLatin1String("_NET_WM_ACTION_MOVE")), qPrintable(allowed));
+    QVERIFY2(!allowed.contains(QLatin1String("MAXIMIZE")), qPrintable(allowed));
+    QVERIFY2(!allowed.contains(QLatin1String("_NET_WM_ACTION_RESIZE")), qPrintable(allowed));
+  }
+
   void everyControlShowsAtTheMinimum() {
     DialogFixture f;
     CCalvoraDlg& d = f.Start();
