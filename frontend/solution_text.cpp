@@ -3,6 +3,7 @@
 #include "frontend/solution_text.h"
 
 #include <cstring>
+#include <vector>
 
 #include "engine/printer.h"
 #include "engine/text_writer.h"
@@ -217,6 +218,25 @@ std::string PanePiece(const char* block) {
   piece += "\r\n";
   piece.append(block != nullptr ? block : "", n);
   return piece;
+}
+
+std::string Announcement(const char* block) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (const char* p = block != nullptr ? block : ""; ; ++p) {
+    if (*p == '\r' || *p == '\n' || *p == 0) {
+      if (!line.empty()) lines.push_back(line);
+      line.clear();
+      if (*p == 0) break;
+    } else {
+      line += *p;
+    }
+  }
+  if (lines.empty()) return std::string();
+  if (lines.size() == 1) return lines.front();
+  std::string last = lines.back();
+  if (last.compare(0, 4, "<=> ") == 0) last.erase(0, 4);
+  return lines.front() + "\n" + last;
 }
 
 std::size_t FormatBlock(const char* format, const char* equation, SolutionBuffers& buffers,

@@ -176,6 +176,12 @@ std::size_t FormatCheckLines(const SolutionBuffers& buffers, const CheckWords& w
 // break and the block.
 std::string PanePiece(const char* block);
 
+// What a screen reader is told of a new block: its heading (the first line) and
+// its final line (the value of x, the check or numerical solution line under it,
+// or the error message), without the arrow in front, on two lines; the heading
+// alone for a block of one line. Empty for an empty block.
+std::string Announcement(const char* block);
+
 // Formats the block of a solved equation: the engine's lines in `buffers.output`
 // are spaced and arrow-marked into `buffers.formatted`, and `format` (a null
 // format means the built-in one) is filled with `equation` and that copy into

@@ -27,6 +27,7 @@
 #include "frontend/reason_lines.h"
 #include "storage/locations.h"
 #include "window/accessibility.h"
+#include "window/announcer.h"
 #include "window/equation_edit.h"
 #include "window/keypad.h"
 #include "window/language_menu.h"
@@ -172,6 +173,7 @@ void CCalvoraDlg::CreateTemplate() {
   m_EDTOutput = new CSynScriptEdit(m_Client);
   m_EDTOutput->setGeometry(m_Units.Rect(73, 66, 372, 171));
   m_Controls[IDC_OUTPUT] = m_EDTOutput;
+  m_Announcer = new CAnnouncer(this);
 
   m_PICBanner = new CPicture(BannerSource(), m_Client);
   m_PICBanner->setGeometry(m_Units.Rect(1, 0, 69, 245));
@@ -522,6 +524,8 @@ void CCalvoraDlg::OnSolve() {
   }
   const std::size_t n = m_EDTOutput->TextLength();
   m_EDTOutput->SetSel(n, n + 1);
+  // The pane has no focus, so a screen reader is told of the new solution.
+  m_Announcer->Announce(FromBytes(frontend::Announcement(m_pSolution->block)));
 }
 
 void CCalvoraDlg::OnSelectAll() { m_EDTOutput->SetSel(0, m_EDTOutput->TextLength()); }

@@ -42,6 +42,7 @@ class QWidget;
 
 namespace window {
 
+class CAnnouncer;
 class CPlatform;
 class CSynScriptEdit;
 
@@ -262,6 +263,8 @@ class CCalvoraDlg : public QDialog, public storage::CCatalogueTarget {
   QIcon m_hIcon;
   const std::vector<Accelerator>* m_hAccel = nullptr;
   CSynScriptEdit* m_EDTOutput = nullptr;
+  // Tells assistive tools of each new solution.
+  CAnnouncer* m_Announcer = nullptr;
   QRect m_rcWindow;
   QFont m_fontDialog, m_fontChosen, m_fontSystem;
   bool m_bStorageRedirected = false;
