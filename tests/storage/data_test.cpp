@@ -104,8 +104,9 @@ TEST(ShippedLanguages, EachServesTheLocaleOfItsLanguage) {
   EXPECT_EQ(storage::LanguageForLocale(kData, "fr_FR.UTF-8"), "");
 }
 
-// The texts outside the table: the check line and the words of the step
-// reasons. English restates each default; German translates each, keeping its
+// The texts outside the table: the check line, the words of the step
+// reasons, what screen readers say for keys and pane, and Show reasons.
+// English restates each default; German translates each, keeping its
 // placeholders, and reaches a program without a window.
 TEST(ShippedLanguages, BothLanguagesGiveTheTextsOutsideTheTable) {
   std::vector<std::pair<std::string, std::string>> keys = {{storage::kCheckLineKey, frontend::kDefaultCheckFormat}};
