@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <string>
 
 #include "dialog_fixture.h"
@@ -119,6 +121,31 @@ class ReasonsTest : public QObject {
     // Switched off again, the next solve shows the steps alone.
     d.OnCommand(ID_SHOW_REASONS);
     QCOMPARE(SolvedBlock(d, "2*x=4"), std::string("L\xc3\xb6sung von '2*x=4'\r\n2 * x = 4\r\n<=> x = 4/2\r\n<=> x = 2\r\n"));
+  }
+
+  // The pane colours function names and numbers, but leaves a reason plain, rule
+  // numbers and function names in it included.
+  void reasonsArePlainInThePane() {
+    DialogFixture f;
+    ShipLanguages(f);
+    CCalvoraDlg& d = f.Start();
+    d.OnCommand(ID_SHOW_REASONS);
+    SolvedBlock(d, "sin(x)+x^2*3=0.5+x^2*3");
+    int reasons = 0;
+    bool colouredStep = false;
+    for (QTextBlock b = d.m_EDTOutput->document()->begin(); b.isValid(); b = b.next()) {
+      const bool reason = b.text().startsWith(QLatin1String("      ["));
+      if (reason) ++reasons;
+      for (auto it = b.begin(); !it.atEnd(); ++it) {
+        const QTextCharFormat format = it.fragment().charFormat();
+        const bool plain = format.foreground().color() == QColor(0, 0, 0) && format.fontWeight() != QFont::Bold;
+        if (reason) QVERIFY2(plain, qPrintable(b.text()));
+        else if (!plain) colouredStep = true;
+      }
+    }
+    QVERIFY(reasons >= 2);
+    QVERIFY(colouredStep);
+    QVERIFY(d.m_EDTOutput->Text().find("      [inversion of sin]") != std::string::npos);
   }
 
   // The item is checkable, in the language, and the check mark shows the state
