@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QTest>
 
 #include "dialog_fixture.h"
@@ -54,16 +55,18 @@ class Listener {
     m_Process.waitForFinished(5000);
   }
 
-  // Whether a notification was heard whose name (or data) is `text`, within a few seconds.
-  bool HeardNotification(const QString& text) {
-    for (int i = 0; i < 200; ++i) {
+  // Whether an event was heard from a source of `role` whose name (or the
+  // event's data) is `text`, within a few seconds.
+  bool HeardFrom(const char* role, const QString& text, int tries = 200) {
+    for (int i = 0; i < tries; ++i) {
       Read();
       for (const Heard& h : m_Heard)
-        if (h.role == QLatin1String("notification") && (h.name == text || h.data == text)) return true;
+        if (h.role == QLatin1String(role) && (h.name == text || h.data == text)) return true;
       QTest::qWait(50);
     }
     return false;
   }
+  bool HeardNotification(const QString& text) { return HeardFrom("notification", text); }
 
   QString All() const {
     QStringList lines;
@@ -122,8 +125,17 @@ class AnnouncementTest : public QObject {
     ShipLanguages(f);
     CCalvoraDlg& d = f.Start();
     QVERIFY(QTest::qWaitForWindowExposed(&d));
-    // The bridge learns of the listener's registration over the bus.
-    QTest::qWait(500);
+    // The bridge learns of the listener's registration over the bus, a moment
+    // later: until the listener hears a name change of the window's, nothing
+    // said is sure to reach it.
+    bool connected = false;
+    for (int i = 0; i < 40 && !connected; ++i) {
+      const QString probe = QStringLiteral("probe %1").arg(i);
+      d.m_BTNSolve->setAccessibleName(probe);
+      connected = listener.HeardFrom("push button", probe, 5);
+    }
+    QVERIFY2(connected, qPrintable(listener.All()));
+    d.m_BTNSolve->setAccessibleName(QString());
 
     const struct {
       const char* language;
