@@ -8,6 +8,7 @@
 
 #include "engine/branches.h"
 #include "engine/verify.h"
+#include "frontend/reason_lines.h"
 
 namespace frontend {
 
@@ -247,7 +248,8 @@ const SolutionSet& CAllSolutions::Find(CEquationEngine& engine, const char* equa
     BranchBlock block;
     FormatSolutionText(b.output, b.formatted, sizeof b.formatted, true, true);
     const std::string lines =
-        words.reasons != nullptr ? ExplainedLines(engine, b.formatted, *words.reasons) : std::string(b.formatted);
+        words.reasons != nullptr ? ExplainedLines(engine, *words.reasons, b.formatted, words.brackets)
+                                 : std::string(b.formatted);
     const std::string number = std::to_string(set.blocks.size() + 2);
     const char* args[3] = {number.c_str(), equation, lines.c_str()};
     std::string text(lines.size() + std::strlen(equation) + 1024, '\0');
@@ -264,7 +266,7 @@ const SolutionSet& CAllSolutions::Find(CEquationEngine& engine, const char* equa
     block.lines = SplitLines(b.output);
     if (words.reasons != nullptr)
       for (std::size_t i = 0; i < block.lines.size(); ++i)
-        block.reasons.push_back(i == 0 ? std::string() : ReasonLine(engine, static_cast<int>(i), *words.reasons));
+        block.reasons.push_back(i == 0 ? std::string() : ReasonText(engine, *words.reasons, static_cast<int>(i)));
     set.blocks.push_back(std::move(block));
 
     const int blockNumber = static_cast<int>(set.blocks.size()) + 1;

@@ -9,6 +9,7 @@
 
 #include "engine/engine.h"
 #include "engine/explain.h"
+#include "frontend/reason_lines.h"
 #include "frontend/solution_text.h"
 
 namespace frontend {
@@ -64,6 +65,7 @@ inline constexpr int kMaxFurtherBlocks = 12;
 struct SolutionWords {
   const CheckWords* check = nullptr;          // null: the built-in texts
   const engine::ReasonWords* reasons = nullptr;  // null: no reasons among the lines
+  ReasonBrackets brackets = kRoundBrackets;   // what the reasons stand in
 };
 
 // Finds every solution of one equation. It solves on the engine that has just

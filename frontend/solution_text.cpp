@@ -3,6 +3,7 @@
 #include "frontend/solution_text.h"
 
 #include <cstring>
+#include <vector>
 
 #include "engine/format_text.h"
 #include "engine/printer.h"
@@ -207,6 +208,25 @@ std::string PanePiece(const char* block) {
   return piece;
 }
 
+std::string Announcement(const char* block) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (const char* p = block != nullptr ? block : ""; ; ++p) {
+    if (*p == '\r' || *p == '\n' || *p == 0) {
+      if (!line.empty()) lines.push_back(line);
+      line.clear();
+      if (*p == 0) break;
+    } else {
+      line += *p;
+    }
+  }
+  if (lines.empty()) return std::string();
+  if (lines.size() == 1) return lines.front();
+  std::string last = lines.back();
+  if (last.compare(0, 4, "<=> ") == 0) last.erase(0, 4);
+  return lines.front() + "\n" + last;
+}
+
 std::size_t FormatBlock(const char* format, const char* equation, SolutionBuffers& buffers,
                         const CheckWords& words) {
   FormatSolutionText(buffers.output, buffers.formatted, sizeof buffers.formatted, true, true);
@@ -235,28 +255,6 @@ std::vector<std::string> SplitLines(const char* output) {
   }
   if (!line.empty()) lines.push_back(line);
   return lines;
-}
-
-std::string ReasonLine(const CEquationEngine& engine, int line, const engine::ReasonWords& words) {
-  char text[1024];
-  engine::FormatReason(engine.Reason(line), words, text, sizeof text);
-  return text;
-}
-
-std::string ExplainedLines(const CEquationEngine& engine, const char* lines, const engine::ReasonWords& words) {
-  std::string out;
-  int line = 0;
-  for (const char* p = lines; *p != 0; ++line) {
-    const char* end = std::strstr(p, "\r\n");
-    const std::size_t n = end != nullptr ? static_cast<std::size_t>(end - p) + 2 : std::strlen(p);
-    out.append(p, n);
-    p += n;
-    // A line the output limit cut has no line end: its reason would read
-    // as part of it, so it gets none.
-    const std::string why = line > 0 && end != nullptr ? ReasonLine(engine, line, words) : std::string();
-    if (!why.empty()) out += "      (" + why + ")\r\n";
-  }
-  return out;
 }
 
 }  // namespace frontend

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "engine/explain.h"
 #include "engine/limits.h"
 #include "engine/verify.h"
 
@@ -197,6 +196,12 @@ std::size_t FormatCheckLines(const SolutionBuffers& buffers, const CheckWords& w
 // break and the block.
 std::string PanePiece(const char* block);
 
+// What a screen reader is told of a new block: its heading (the first line) and
+// its final line (the value of x, the check or numerical solution line under it,
+// or the error message), without the arrow in front, on two lines; the heading
+// alone for a block of one line. Empty for an empty block.
+std::string Announcement(const char* block);
+
 // Formats the block of a solved equation: the engine's lines in `buffers.output`
 // are spaced and arrow-marked into `buffers.formatted`, and `format` (a null
 // format means the built-in one) is filled with `equation` and that copy into
@@ -207,15 +212,5 @@ std::size_t FormatBlock(const char* format, const char* equation, SolutionBuffer
 
 // The engine's lines, each without its CR LF.
 std::vector<std::string> SplitLines(const char* output);
-
-// The reason of line `line` of the engine's last solve in `words`; empty for
-// the first line and for a line without a record.
-std::string ReasonLine(const CEquationEngine& engine, int line, const engine::ReasonWords& words);
-
-// Lines ended by CR LF (a block's lines as the engine's last solve wrote
-// them, spaced or not), each after the first followed by its reason on a line
-// of its own ("      (...)"); a last line without its line end (cut by the
-// output limit) gets none.
-std::string ExplainedLines(const CEquationEngine& engine, const char* lines, const engine::ReasonWords& words);
 
 }  // namespace frontend

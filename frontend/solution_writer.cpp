@@ -8,6 +8,7 @@
 
 #include "engine/rules.h"
 #include "frontend/plot.h"
+#include "frontend/reason_lines.h"
 #include "storage/catalogue.h"
 #include "storage/engine_texts.h"
 
@@ -158,20 +159,11 @@ bool CSolutionWriter::Write(const std::string& equation, std::string& out) {
       out += m_All.Text();
     }
   } else {
+    FormatBlock(m_SolutionFormat.c_str(), text, b, m_CheckWords);
     if (m_Options.explain) {
-      // The block with the reasons among its lines: the spaced copy has the
-      // engine's lines one for one, so each reason follows its line.
-      FormatSolutionText(b.output, b.formatted, sizeof b.formatted, true, true);
-      const std::string lines = Explained(b.formatted);
-      std::string block(lines.size() + std::strlen(text) + m_SolutionFormat.size() + 1, '\0');
-      block.resize(FormatSolutionBlock(m_SolutionFormat.c_str(), text, lines.c_str(), block.data(),
-                                               block.size()));
-      char check[4096];
-      FormatCheckLines(b, m_CheckWords, check, sizeof check);
-      block += check;
-      AppendLines(out, block.c_str());
+      AppendLines(out, ExplainedBlock(m_SolutionFormat.c_str(), text, b, m_CheckWords, m_Engine, m_Words,
+                                      kRoundBrackets).c_str());
     } else {
-      FormatBlock(m_SolutionFormat.c_str(), text, b, m_CheckWords);
       AppendLines(out, b.block);
     }
     if (m_Options.verify) {
@@ -194,9 +186,11 @@ bool CSolutionWriter::Write(const std::string& equation, std::string& out) {
   return code == 0 && verdict != engine::CheckVerdict::kFails && verdict != engine::CheckVerdict::kUndefined;
 }
 
-std::string CSolutionWriter::ReasonText(int line) const { return ReasonLine(m_Engine, line, m_Words); }
+std::string CSolutionWriter::ReasonText(int line) const { return frontend::ReasonText(m_Engine, m_Words, line); }
 
-std::string CSolutionWriter::Explained(const char* lines) const { return ExplainedLines(m_Engine, lines, m_Words); }
+std::string CSolutionWriter::Explained(const char* lines) const {
+  return ExplainedLines(m_Engine, m_Words, lines, kRoundBrackets);
+}
 
 nlohmann::json CSolutionWriter::Steps(const char* output) const {
   nlohmann::json steps = nlohmann::json::array();

@@ -11,6 +11,7 @@ packages=(
   desktop-file-utils shared-mime-info librsvg2-bin dpkg-dev fakeroot file gzip
   qt6-svg-dev qt6-translations-l10n locales
   openbox x11-utils
+  dbus at-spi2-core python3-pyatspi
   appstream bash-completion
   emscripten chromium nodejs
   python3-mpmath

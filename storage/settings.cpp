@@ -29,6 +29,7 @@ constexpr char kFontDefCharset[] = "FontDefCharset";
 constexpr char kFontDefHeight[] = "FontDefHeight";
 constexpr char kFontDefPitch[] = "FontDefPitch";
 constexpr char kLanguageName[] = "LanguageName";
+constexpr char kShowReasons[] = "ShowReasons";
 constexpr char kAllSolutions[] = "AllSolutions";
 }  // namespace key
 
@@ -71,6 +72,7 @@ Settings LoadSettings(const std::string& path) {
   s.FontDefPitch = OptionalInt(store, key::kFontDefPitch);
 
   s.LanguageName = store.GetString(key::kLanguageName, "");
+  s.ShowReasons = store.GetBool(key::kShowReasons, s.ShowReasons);
   s.AllSolutions = store.GetBool(key::kAllSolutions, s.AllSolutions);
   return s;
 }
@@ -85,9 +87,11 @@ bool SaveSettings(const std::string& path, const Settings& settings) {
   store.AddInt(key::kWinRectBottom, settings.WinRectBottom);
   store.AddBool(key::kWinMax, settings.WinMax);
   store.AddString(key::kLanguageName, settings.LanguageName);
-  store.AddBool(key::kAllSolutions, settings.AllSolutions);
   for (const std::string& entry : settings.Recent)
     if (!entry.empty() && entry.find('"') == std::string::npos) store.AddString(key::kRecent, entry);
+  // The options of the Edit menu follow the list.
+  store.AddBool(key::kShowReasons, settings.ShowReasons);
+  store.AddBool(key::kAllSolutions, settings.AllSolutions);
   return store.Save(path);
 }
 

@@ -20,7 +20,6 @@ struct Settings {
   std::int32_t WinRectBottom = 480;
   bool WinMax = false;
   std::string LanguageName;         // empty: the language list's default
-  bool AllSolutions = false;        // Edit > All solutions
   std::vector<std::string> Recent;  // in file order; not checked for existence
   bool UseBuildInFont = false;
   bool UseFontSettings = true;
@@ -28,6 +27,8 @@ struct Settings {
   std::optional<std::int32_t> FontDefCharset;
   std::optional<std::int32_t> FontDefHeight;
   std::optional<std::int32_t> FontDefPitch;
+  bool ShowReasons = false;  // Edit > Show reasons: each step's reason under its line
+  bool AllSolutions = false;  // Edit > All solutions: every solution under each block
 };
 
 // A face name longer than this is ignored (the font description holds 31
@@ -46,8 +47,8 @@ std::string SettingsPath(const std::string& storageFolder);
 Settings LoadSettings(const std::string& path);
 
 // Rewrites the file whole with AlwaysClearSolution, Deactivate, the four
-// WinRect values, WinMax, LanguageName, AllSolutions and one Recent per entry, in this
-// order; the font keys are not written, nor a recent entry that is empty or
+// WinRect values, WinMax, LanguageName, one Recent per entry, ShowReasons and
+// AllSolutions, in this order; the font keys are not written, nor a recent entry that is empty or
 // holds a double quote. True when the file was replaced.
 bool SaveSettings(const std::string& path, const Settings& settings);
 

@@ -34,11 +34,23 @@ QLabel* CentredLabel(QWidget* parent) {
   return l;
 }
 
+// The label in front of a link field, which names it for assistive tools.
+QLabel* LinkLabel(const char* text, CClickEdit* field, QWidget* parent) {
+  auto* label = new QLabel(QString::fromUtf8(text), parent);
+  label->setBuddy(field);
+  field->setAccessibleName(label->text());
+  return label;
+}
+
 }  // namespace
 
 CAboutDlg::CAboutDlg(CPlatform& platform, QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Info"));
   setModal(true);
+  // A dialog: a title and a close box, no minimise and no maximise box, whatever
+  // the platform's default for dialogs.
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowCloseButtonHint);
 
   m_Panel = new QFrame(this);
   auto* panel = static_cast<QFrame*>(m_Panel);
@@ -67,10 +79,7 @@ CAboutDlg::CAboutDlg(CPlatform& platform, QWidget* parent) : QDialog(parent) {
   m_EDTSecondTranslator = new CClickEdit(platform, panel);
   m_EDTMail = new CClickEdit(platform, this);
   m_EDTWeb = new CClickEdit(platform, this);
-  for (CClickEdit* e : {m_EDTFirstTranslator, m_EDTSecondTranslator, m_EDTMail, m_EDTWeb}) {
-    e->setFrame(false);
-    e->setFocusPolicy(Qt::ClickFocus);
-  }
+  for (CClickEdit* e : {m_EDTFirstTranslator, m_EDTSecondTranslator, m_EDTMail, m_EDTWeb}) e->setFrame(false);
 
   // The icon on the left, the logo centred: a spacer as wide as the icon balances it.
   auto* top = new QHBoxLayout;
@@ -81,9 +90,9 @@ CAboutDlg::CAboutDlg(CPlatform& platform, QWidget* parent) : QDialog(parent) {
   top->addSpacing(kIconSize);
 
   auto* translators = new QGridLayout;
-  translators->addWidget(new QLabel(QStringLiteral("Italian by:"), panel), 0, 0);
+  translators->addWidget(LinkLabel("Italian by:", m_EDTFirstTranslator, panel), 0, 0);
   translators->addWidget(m_EDTFirstTranslator, 0, 1);
-  translators->addWidget(new QLabel(QStringLiteral("Greek by:"), panel), 1, 0);
+  translators->addWidget(LinkLabel("Greek by:", m_EDTSecondTranslator, panel), 1, 0);
   translators->addWidget(m_EDTSecondTranslator, 1, 1);
   translators->setColumnStretch(1, 1);
 
@@ -97,9 +106,9 @@ CAboutDlg::CAboutDlg(CPlatform& platform, QWidget* parent) : QDialog(parent) {
   inside->addLayout(translators);
 
   auto* contact = new QGridLayout;
-  contact->addWidget(new QLabel(QStringLiteral("Mail:"), this), 0, 0);
+  contact->addWidget(LinkLabel("Mail:", m_EDTMail, this), 0, 0);
   contact->addWidget(m_EDTMail, 0, 1);
-  contact->addWidget(new QLabel(QStringLiteral("Web:"), this), 1, 0);
+  contact->addWidget(LinkLabel("Web:", m_EDTWeb, this), 1, 0);
   contact->addWidget(m_EDTWeb, 1, 1);
   contact->setColumnStretch(1, 1);
   contact->setContentsMargins(16, 0, 16, 0);
@@ -107,6 +116,12 @@ CAboutDlg::CAboutDlg(CPlatform& platform, QWidget* parent) : QDialog(parent) {
   m_BTNOk = new QPushButton(QStringLiteral("OK"), this);
   m_BTNOk->setDefault(true);
   connect(m_BTNOk, &QPushButton::clicked, this, &QDialog::accept);
+
+  // Tab walks the links top down, then OK.
+  QWidget::setTabOrder(m_EDTFirstTranslator, m_EDTSecondTranslator);
+  QWidget::setTabOrder(m_EDTSecondTranslator, m_EDTMail);
+  QWidget::setTabOrder(m_EDTMail, m_EDTWeb);
+  QWidget::setTabOrder(m_EDTWeb, m_BTNOk);
 
   auto* outer = new QVBoxLayout(this);
   outer->addWidget(panel);

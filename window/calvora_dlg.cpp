@@ -24,8 +24,10 @@
 
 #include <cstdlib>
 
+#include "frontend/reason_lines.h"
 #include "storage/locations.h"
 #include "window/accessibility.h"
+#include "window/announcer.h"
 #include "window/equation_edit.h"
 #include "window/keypad.h"
 #include "window/language_menu.h"
@@ -155,11 +157,9 @@ void CCalvoraDlg::CreateTemplate() {
     m_Keypad->addButton(button, key.id);
   }
   connect(m_Keypad, &QButtonGroup::idClicked, this, [this](int id) { OnCommand(id); });
-  for (const KeySpeech& key : kKeySpeech) {
-    QWidget* button = m_Controls.at(key.id);
-    if (key.name != nullptr) button->setAccessibleName(QString::fromLatin1(key.name));
-    if (key.description != nullptr) button->setAccessibleDescription(QString::fromLatin1(key.description));
-  }
+  // The keys take the focus when clicked but are no Tab stops: Tab walks from the field to Solve, the
+  // check box and the pane. Assistive tools still find and press every key.
+  for (QAbstractButton* key : m_Keypad->buttons()) key->setFocusPolicy(Qt::ClickFocus);
   auto bind = [this](int id) { return static_cast<QPushButton*>(m_Controls.at(id)); };
   m_BTNExp = bind(1029);
   m_BTNLog = bind(1030);
@@ -172,9 +172,9 @@ void CCalvoraDlg::CreateTemplate() {
   m_BTNX = bind(1026);
 
   m_EDTOutput = new CSynScriptEdit(m_Client);
-  m_EDTOutput->setAccessibleName(QStringLiteral("Result"));
   m_EDTOutput->setGeometry(m_Units.Rect(73, 66, 372, 171));
   m_Controls[IDC_OUTPUT] = m_EDTOutput;
+  m_Announcer = new CAnnouncer(this);
 
   m_PICBanner = new CPicture(BannerSource(), m_Client);
   m_PICBanner->setGeometry(m_Units.Rect(1, 0, 69, 245));
@@ -185,6 +185,13 @@ void CCalvoraDlg::CreateTemplate() {
   m_PICStrip->setGeometry(m_Units.Rect(1, 199, 69, 5));
   MarkAsDecoration(m_PICStrip);
   m_Controls[IDC_STRIP] = m_PICStrip;
+
+  QWidget::setTabOrder(m_EDTEquation, m_BTNSolve);
+  QWidget::setTabOrder(m_BTNSolve, m_CHKAutoClear);
+  QWidget::setTabOrder(m_CHKAutoClear, m_EDTOutput);
+
+  // What assistive tools say for the sign keys and the pane, until a language says it.
+  ApplySpeechTexts(frontend::DefaultSpeechTexts());
 
   const QRect client = m_Units.Rect(0, 0, 447, 238);
   resize(client.width(), client.height() + m_MenuBar->sizeHint().height());
@@ -242,7 +249,10 @@ void CCalvoraDlg::CreateMenu() {
   edit->addSeparator();
   AddCommand(edit, ID_CLEAR_RESULT);
   AddCommand(edit, ID_CLEAR_EQUATION);
+  // The options of what a solve shows, each a checkable item, in a group of their own,
+  // and the picture of the equation.
   edit->addSeparator();
+  AddCommand(edit, ID_SHOW_REASONS)->setCheckable(true);
   AddCommand(edit, ID_ALL_SOLUTIONS)->setCheckable(true);
   AddCommand(edit, ID_PICTURE);
 
@@ -297,6 +307,12 @@ void CCalvoraDlg::CreateLanguageChoice() {
 bool CCalvoraDlg::OnInitDialog() {
   if (m_bInitialised) return true;
   m_bInitialised = true;
+  // The field's context menu shows no key that the accelerator table takes.
+  if (auto* edit = qobject_cast<CEquationEdit*>(m_EDTEquation)) {
+    QList<QKeySequence> taken;
+    for (const Accelerator& a : kAccelerators) taken.push_back(KeyOf(a));
+    edit->SetTakenKeys(taken);
+  }
   // The pictures of the left column.
   PlacePictures();
   // The icon.
@@ -476,6 +492,7 @@ void CCalvoraDlg::OnCommand(int id) {
     case ID_ALL_SOLUTIONS: return OnAllSolutions();
     case ID_PICTURE: return OnPicture();
     case ID_NEW_EQUATION: return OnNewEquation();
+    case ID_SHOW_REASONS: return OnShowReasons();
     case ID_SAVE_RESULT: return OnSaveResult();
     case ID_OPEN_EQUATION: return OnOpenEquation();
     case ID_SAVE_EQUATION_AS: return OnSaveEquationAs();
@@ -504,17 +521,29 @@ void CCalvoraDlg::OnSolve() {
   // The result code is not shown: an error arrives as the engine's message in its lines.
   frontend::SolveField(m_Engine, field.c_str(), *m_pSolution);
   frontend::FormatBlock(m_acMSolution.c_str(), m_pSolution->equation, *m_pSolution, m_CheckWords);
-  std::string piece = frontend::PanePiece(m_pSolution->block);
+  std::string piece;
+  if (m_bShowReasons) {
+    const std::string block = frontend::ExplainedBlock(m_acMSolution.c_str(), m_pSolution->equation, *m_pSolution,
+                                                       m_CheckWords, m_Engine, m_ReasonWords, frontend::kSquareBrackets);
+    piece = frontend::PanePiece(block.c_str());
+  } else {
+    piece = frontend::PanePiece(m_pSolution->block);
+  }
   // With every solution asked for, the other inverses' blocks and the list
-  // follow the block, as calvora-cli --all prints them.
+  // follow the block, as calvora-cli --all prints them (with their reasons
+  // when the reasons are shown).
   if (m_bAllSolutions) {
     if (m_pAllSolutions == nullptr) m_pAllSolutions = std::make_unique<frontend::CAllSolutions>();
-    m_pAllSolutions->Find(m_Engine, m_pSolution->equation, *m_pSolution, frontend::SolutionWords{&m_CheckWords, nullptr});
+    const frontend::SolutionWords words{&m_CheckWords, m_bShowReasons ? &m_ReasonWords : nullptr,
+                                        frontend::kSquareBrackets};
+    m_pAllSolutions->Find(m_Engine, m_pSolution->equation, *m_pSolution, words);
     piece += m_pAllSolutions->Text();
   }
   m_EDTOutput->AppendText(piece);
   const std::size_t n = m_EDTOutput->TextLength();
   m_EDTOutput->SetSel(n, n + 1);
+  // The pane has no focus, so a screen reader is told of the new solution.
+  m_Announcer->Announce(FromBytes(frontend::Announcement(m_pSolution->block)));
 }
 
 void CCalvoraDlg::OnAllSolutions() {
@@ -546,6 +575,13 @@ void CCalvoraDlg::OnClearEquation() {
   // The current equation file stays, so a following Save writes into it.
   m_EDTEquation->setText(QString());
   setWindowTitle(QString::fromLatin1(kCaption));
+}
+
+void CCalvoraDlg::OnShowReasons() {
+  // As Deactivate: the command's own state decides, whoever toggled the mark.
+  m_bShowReasons = !m_bShowReasons;
+  m_Engine.SetRecording(m_bShowReasons);
+  if (QAction* item = FindMenuItem(ID_SHOW_REASONS)) item->setChecked(m_bShowReasons);
 }
 
 void CCalvoraDlg::OnNewEquation() {
@@ -702,6 +738,22 @@ void CCalvoraDlg::ApplyExtraTexts(storage::CIniFile& language) {
     const frontend::CheckTextEntry& e = frontend::kCheckTexts[i];
     m_acMCheck[static_cast<std::size_t>(i)] = storage::LookupFormat(language, e.key, e.defaultText);
     m_CheckWords.text[i] = m_acMCheck[static_cast<std::size_t>(i)].c_str();
+  }
+  for (int i = 0; i < engine::kReasonTextCount; ++i) {
+    const engine::ReasonTextEntry& e = engine::kReasonTexts[i];
+    m_acMReasons[static_cast<std::size_t>(i)] = storage::LookupFormat(language, e.key, e.defaultText);
+    m_ReasonWords.text[i] = m_acMReasons[static_cast<std::size_t>(i)].c_str();
+  }
+  ApplySpeechTexts(frontend::LookupSpeechTexts(language));
+}
+
+void CCalvoraDlg::ApplySpeechTexts(const frontend::SpeechTexts& texts) {
+  for (std::size_t i = 0; i < frontend::kSpeechTextCount; ++i) {
+    const frontend::SpeechTextEntry& e = frontend::kSpeechTexts[i];
+    QWidget* w = GetDlgItem(e.control);
+    if (w == nullptr) continue;
+    if (e.role == frontend::SpeechRole::kName) w->setAccessibleName(FromBytes(texts[i]));
+    else w->setAccessibleDescription(FromBytes(texts[i]));
   }
 }
 

@@ -20,8 +20,10 @@
 
 #include "engine/engine.h"
 #include "frontend/all_solutions.h"
+#include "engine/explain.h"
 #include "frontend/identifiers.h"
 #include "frontend/solution_text.h"
+#include "frontend/speech_texts.h"
 #include "storage/catalogue.h"
 #include "window/dialog_units.h"
 #include "window/language_menu.h"
@@ -41,6 +43,7 @@ class QWidget;
 
 namespace window {
 
+class CAnnouncer;
 class CPlatform;
 class CPlotDialog;
 class CSynScriptEdit;
@@ -63,6 +66,7 @@ enum Command : int {
   ID_LICENSE = frontend::id::kLicense,
   ID_SAVE_EQUATION = frontend::id::kSaveEquation,
   ID_NEW_EQUATION = frontend::id::kNewEquation,
+  ID_SHOW_REASONS = frontend::id::kShowReasons,
   ID_ALL_SOLUTIONS = frontend::id::kAllSolutions,
   ID_PICTURE = frontend::id::kPicture,
   ID_RECENT_FIRST = kFirstRecentCommand,  // the recent-file entries, top first
@@ -143,6 +147,9 @@ class CCalvoraDlg : public QDialog, public storage::CCatalogueTarget {
   void OnClearResult();
   void OnClearEquation();
   void OnNewEquation();
+  // Edit > Show reasons: each step's reason under its line, from the next solve on.
+  void OnShowReasons();
+  bool ShowsReasons() const { return m_bShowReasons; }
   // Every solution under each block (checkable, kept in the settings), and
   // the picture of the equation in the field.
   void OnAllSolutions();
@@ -172,6 +179,9 @@ class CCalvoraDlg : public QDialog, public storage::CCatalogueTarget {
   void SetDialogString(storage::DialogString which, const std::string& text) override;
   void SetEngineMessage(int slot, const std::string& text) override;
   void ApplyExtraTexts(storage::CIniFile& language) override;
+  // What assistive tools say for the sign keys, the function keys without a
+  // tooltip and the pane.
+  void ApplySpeechTexts(const frontend::SpeechTexts& texts);
 
   // --- Equation files, the recent-file list, the settings file (their own source file).
   virtual void LoadSettings();
@@ -256,10 +266,15 @@ class CCalvoraDlg : public QDialog, public storage::CCatalogueTarget {
   // value and the numerical solution.
   std::array<std::string, frontend::kCheckTextCount> m_acMCheck;
   frontend::CheckWords m_CheckWords;
+  // The words of the steps' reasons.
+  std::array<std::string, engine::kReasonTextCount> m_acMReasons;
+  engine::ReasonWords m_ReasonWords;
 
   QIcon m_hIcon;
   const std::vector<Accelerator>* m_hAccel = nullptr;
   CSynScriptEdit* m_EDTOutput = nullptr;
+  // Tells assistive tools of each new solution.
+  CAnnouncer* m_Announcer = nullptr;
   QRect m_rcWindow;
   QFont m_fontDialog, m_fontChosen, m_fontSystem;
   bool m_bStorageRedirected = false;
@@ -301,6 +316,7 @@ class CCalvoraDlg : public QDialog, public storage::CCatalogueTarget {
   std::unique_ptr<frontend::CAllSolutions> m_pAllSolutions;
   CPlotDialog* m_pPlotDialog = nullptr;
   bool m_bEquationLatin1 = false;     // the equation file last loaded was Latin-1, not UTF-8
+  bool m_bShowReasons = false;        // what the Show reasons check mark shows
   // The locale the language in force serves, and Qt's own texts in it.
   std::string m_acLanguageLocale;
   std::unique_ptr<QTranslator> m_pQtTranslator;

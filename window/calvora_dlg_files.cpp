@@ -16,6 +16,7 @@
 #include <cstdint>
 
 #include "storage/catalogue.h"
+#include "storage/inifile.h"
 #include "storage/locations.h"
 #include "storage/settings.h"
 #include "window/calvora_dlg.h"
@@ -69,6 +70,8 @@ bool CCalvoraDlg::LoadEquationFile(const std::string& name) {
   // The path may be m_acEquationFile itself, which is emptied first.
   const std::string path = name;
   m_acEquationFile.clear();
+  // What killed saves of this file left beside it goes, as at its next save.
+  storage::RemoveStaleSaves(path);
   std::string text;
   if (!ReadEquationFile(path, &text)) {
     ShowFileError(m_acMReadError, path);
@@ -191,11 +194,11 @@ void CCalvoraDlg::LoadSettings() {
   if (s.AllSolutions != m_bAllSolutions) OnAllSolutions();
   // Switched off before the entries come back, so a list that was off stays empty.
   if (s.Deactivate) OnRecentDeactivate();
+  if (s.ShowReasons != m_bShowReasons) OnShowReasons();
 
   const std::int64_t width = std::int64_t{s.WinRectRight} - s.WinRectLeft;
   const std::int64_t height = std::int64_t{s.WinRectBottom} - s.WinRectTop;
-  m_rcWindow = QRect(s.WinRectLeft, s.WinRectTop, static_cast<int>(std::clamp<std::int64_t>(width, 0, INT32_MAX)),
-                     static_cast<int>(std::clamp<std::int64_t>(height, 0, INT32_MAX)));
+  m_rcWindow = StoredWindowRect(s.WinRectLeft, s.WinRectTop, s.WinRectRight, s.WinRectBottom);
   if (s.WinMax) {
     setWindowState(windowState() | Qt::WindowMaximized);
   } else if (s.WinRectLeft > 0 && s.WinRectTop > 0 && s.WinRectRight > 0 && s.WinRectBottom > 0 && width > 0 &&
@@ -258,6 +261,7 @@ void CCalvoraDlg::SaveSettings() {
   s.WinMax = isMaximized();
   s.LanguageName = m_bNoStoredLanguage ? std::string() : m_acLanguageName;
   s.Recent = RecentEntries(RecentPopup());
+  s.ShowReasons = m_bShowReasons;
   storage::SaveSettings(m_acSettingsFile, s);
 }
 

@@ -3,12 +3,16 @@
 // and passes dropped files on.
 #include "window/equation_edit.h"
 
+#include <QAction>
+#include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 
 namespace window {
 
@@ -53,6 +57,27 @@ void CEquationEdit::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QLineEdit::keyPressEvent(event);
+}
+
+}  // namespace window
+
+namespace window {
+
+void CEquationEdit::contextMenuEvent(QContextMenuEvent* event) {
+  QPointer<QMenu> menu = createStandardContextMenu();
+  if (menu == nullptr) return;
+  // An item's key stands behind a tab in its text, as the desktop writes keys.
+  for (QAction* item : menu->actions()) {
+    const QString text = item->text();
+    const qsizetype tab = text.indexOf(QLatin1Char('\t'));
+    for (const QKeySequence& key : m_TakenKeys) {
+      const bool shown = tab >= 0 && text.mid(tab + 1) == key.toString(QKeySequence::NativeText);
+      if (shown) item->setText(text.left(tab));
+      if (item->shortcut() == key) item->setShortcut(QKeySequence());
+    }
+  }
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->popup(event->globalPos());
 }
 
 }  // namespace window

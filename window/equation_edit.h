@@ -3,6 +3,7 @@
 // and passes dropped files on.
 #pragma once
 
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QList>
 #include <QUrl>
@@ -24,6 +25,10 @@ class CEquationEdit : public QLineEdit {
   // An equation that was solved, for Up and Down to bring back.
   void Remember(const QString& equation) { m_History.Add(equation); }
 
+  // Keys the window gives to commands of its own: the field's context menu
+  // shows none of them beside its items, as they would not do what it says.
+  void SetTakenKeys(const QList<QKeySequence>& keys) { m_TakenKeys = keys; }
+
  signals:
   // Files were dropped on the field. They are not typed into it: the window
   // opens them as it opens files dropped anywhere else on it.
@@ -35,9 +40,11 @@ class CEquationEdit : public QLineEdit {
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   CInputHistory m_History;
+  QList<QKeySequence> m_TakenKeys;
 };
 
 }  // namespace window

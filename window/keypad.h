@@ -18,34 +18,6 @@ using frontend::kFieldLimit;
 using frontend::kFieldReadChars;
 
 
-// What assistive tools say for a key whose label is a sign, and the description of
-// a function key that has no tooltip in the text catalogue (a key with a tooltip is
-// described by that text, in the chosen language).
-struct KeySpeech {
-  int id;
-  const char* name;         // nullptr: the label
-  const char* description;  // nullptr: the tooltip, if any
-};
-
-// Identifier  name                description
-inline constexpr std::array<KeySpeech, 15> kKeySpeech = {{
-    {1025, "point", nullptr},
-    {1007, "plus", nullptr},
-    {1008, "minus", nullptr},
-    {1009, "times", nullptr},
-    {1010, "divided by", nullptr},
-    {1011, "equals", nullptr},
-    {1012, "power", nullptr},
-    {1013, "opening bracket", nullptr},
-    {1014, "closing bracket", nullptr},
-    {1031, nullptr, "inverse sine"},
-    {1032, nullptr, "inverse cosine"},
-    {1033, nullptr, "inverse tangent"},
-    {1034, nullptr, "hyperbolic sine"},
-    {1035, nullptr, "hyperbolic cosine"},
-    {1036, nullptr, "hyperbolic tangent"},
-}};
-
 // The key with this identifier, or nullptr.
 using frontend::FindKey;
 

@@ -59,6 +59,25 @@ QSize ClampedToScreen(const QSize& size, const QSize& available) {
   return QSize(std::min(size.width(), available.width()), std::min(size.height(), available.height()));
 }
 
+namespace {
+
+// One side of a stored rectangle: its start and extent such that start + extent - 1 fits.
+void StoredSpan(std::int32_t from, std::int32_t to, int& start, int& extent) {
+  const std::int64_t length = std::clamp<std::int64_t>(std::int64_t{to} - from, 0, INT32_MAX);
+  const std::int64_t last = INT32_MAX - std::max<std::int64_t>(length, 1) + 1;
+  start = static_cast<int>(std::clamp<std::int64_t>(from, std::int64_t{INT32_MIN} + 1, last));
+  extent = static_cast<int>(length);
+}
+
+}  // namespace
+
+QRect StoredWindowRect(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) {
+  int x = 0, y = 0, width = 0, height = 0;
+  StoredSpan(left, right, x, width);
+  StoredSpan(top, bottom, y, height);
+  return QRect(x, y, width, height);
+}
+
 PicturePlacement PlacePictures(const QRect& side, const QRect& label, const QRect& strip, int dpiX) {
   QRect s = side;
   if (dpiX > kBaseDpi && s.width() > 0) {

@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QSize>
 
+#include <cstdint>
 #include <optional>
 
 namespace window {
@@ -45,6 +46,13 @@ QSize MinimumClientSize(const QSize& allowance, const QSize& controls);
 
 // A stored window size cut to the screen's available area.
 QSize ClampedToScreen(const QSize& size, const QSize& available);
+
+// The window rectangle of the settings' four edges: left and top as stored,
+// width right minus left and height bottom minus top, each at least 0. A
+// rectangle keeps its far edge as left + width - 1 in an int, so an extent is
+// cut to what the int holds and an edge is moved only as far as it must for
+// its far edge to fit (a left of -2147483648 with no width becomes -2147483647).
+QRect StoredWindowRect(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom);
 
 struct PicturePlacement {
   QRect side;

@@ -4,8 +4,12 @@
 
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QMessageBox>
+#include <QMimeDatabase>
+#include <QTreeView>
 #include <QUrl>
 
 #include "window/text_bytes.h"
@@ -16,6 +20,48 @@ namespace {
 
 bool EndsWith(const std::string& text, const std::string& end) {
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// The file dialogs' icons and types, told from a file's name alone. The usual
+// provider asks the MIME database, which opens and reads a file whose name does
+// not tell its type: a pipe's reader, a device or a file of /proc that never
+// ends its data would stop the list, and the dialog with it, for good.
+class CNameOnlyIconProvider : public QFileIconProvider {
+ public:
+  QIcon icon(IconType type) const override { return QFileIconProvider::icon(type); }
+
+  QIcon icon(const QFileInfo& info) const override {
+    if (info.isDir()) return QFileIconProvider::icon(Folder);
+    const QMimeType mime = NameType(info);
+    QIcon icon = QIcon::fromTheme(mime.iconName());
+    if (icon.isNull()) icon = QIcon::fromTheme(mime.genericIconName());
+    return icon.isNull() ? QFileIconProvider::icon(File) : icon;
+  }
+
+  QString type(const QFileInfo& info) const override {
+    // A folder, the root and what is neither a file nor a folder are told
+    // from what the list already knows of them, without reading.
+    if (info.isDir() || !info.isFile()) return QFileIconProvider::type(info);
+    const QMimeType mime = NameType(info);
+    return mime.comment().isEmpty() ? mime.name() : mime.comment();
+  }
+
+ private:
+  static QMimeType NameType(const QFileInfo& info) {
+    return QMimeDatabase().mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
+  }
+};
+
+// What the file dialogs of the window share: icons and types from names, and
+// the detail list's columns as wide as what they show, in every language.
+void PrepareFileDialog(QFileDialog& dialog) {
+  static CNameOnlyIconProvider provider;
+  dialog.setIconProvider(&provider);
+  for (QTreeView* list : dialog.findChildren<QTreeView*>()) {
+    QHeaderView* header = list->header();
+    for (int column = 1; column < header->count(); ++column)
+      header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+  }
 }
 
 }  // namespace
@@ -55,10 +101,14 @@ void CQtPlatform::MessageBox(QWidget* owner, const std::string& text, const std:
 
 bool CQtPlatform::OpenFileDialog(QWidget* owner, const std::string& defaultExtension,
                                  const std::string& filter, std::string& path) {
-  const QString chosen =
-      QFileDialog::getOpenFileName(owner, QString(), QString(), FromBytes(QtFilterText(filter)));
-  if (chosen.isEmpty()) return false;
-  QString name = chosen;
+  QFileDialog dialog(owner, QString(), QString(), FromBytes(QtFilterText(filter)));
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  PrepareFileDialog(dialog);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  const QStringList files = dialog.selectedFiles();
+  if (files.isEmpty() || files.first().isEmpty()) return false;
+  QString name = files.first();
   // A name that exists is the file the user means, extension or not.
   if (!defaultExtension.empty() && !QFileInfo::exists(name) && QFileInfo(name).suffix().isEmpty())
     name += "." + QString::fromStdString(defaultExtension);
@@ -75,6 +125,7 @@ bool CQtPlatform::SaveFileDialog(QWidget* owner, const std::string& defaultExten
   // replacing a file is the name that is written.
   dialog.setDefaultSuffix(QString::fromStdString(defaultExtension));
   dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+  PrepareFileDialog(dialog);
   if (dialog.exec() != QDialog::Accepted) return false;
   const QStringList chosen = dialog.selectedFiles();
   if (chosen.isEmpty() || chosen.first().isEmpty()) return false;

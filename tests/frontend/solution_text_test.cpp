@@ -181,5 +181,33 @@ TEST(FormatValue, WritesANumberAsThePrinterDoes) {
   }
 }
 
+// A new block is announced by its heading and its final line: the value of x
+// without the arrow, the line under the steps, or the error message.
+TEST(Announcement, IsTheHeadingAndTheFinalLine) {
+  const std::pair<const char*, const char*> rows[] = {
+      {"Solution of '2*x=4'\r\n2 * x = 4\r\n<=> x = 4/2\r\n<=> x = 2\r\n", "Solution of '2*x=4'\nx = 2"},
+      {"Solution of 'x='\r\nERROR 9: CHARACTER 2: Missing characters after operator '='.\r\n",
+       "Solution of 'x='\nERROR 9: CHARACTER 2: Missing characters after operator '='."},
+      {"Solution of 'cos(x)=x/3'\r\n<=> x = 2.9381\r\nNumerical solution: x = 1.17012 (checked).\r\n",
+       "Solution of 'cos(x)=x/3'\nNumerical solution: x = 1.17012 (checked)."},
+      {"Solution of 'x'\r\n", "Solution of 'x'"},
+      {"no line end", "no line end"},
+      {"", ""},
+      {"\r\n\r\n", ""},
+  };
+  for (const auto& [block, said] : rows) EXPECT_EQ(Announcement(block), said) << block;
+  EXPECT_EQ(Announcement(nullptr), "");
+
+  // A real solve of each kind, through the block the pane shows.
+  CEquationEngine eng;
+  auto buffers = std::make_unique<SolutionBuffers>();
+  SolveField(eng, "2*x=4", *buffers);
+  FormatBlock(nullptr, buffers->equation, *buffers);
+  EXPECT_EQ(Announcement(buffers->block), "Solution of '2*x=4'\nx = 2");
+  SolveField(eng, "x=cos(x)", *buffers);
+  FormatBlock(nullptr, buffers->equation, *buffers);
+  EXPECT_EQ(Announcement(buffers->block), "Solution of 'x=cos(x)'\nNumerical solution: x = 0.739085 (checked).");
+}
+
 }  // namespace
 }  // namespace frontend

@@ -78,7 +78,7 @@ TEST_F(Languages, WithoutAListEveryTargetGetsItsDefaultInTableOrder) {
   storage::SelectLanguage(target, Folder(), "", state);
 
   // The table in its order, then the texts outside it: the language submenu's
-  // caption, the All solutions and Picture items.
+  // caption, the Show reasons, All solutions and Picture items.
   ASSERT_EQ(target.calls.size(), kCatalogue.size() + storage::kCatalogueExtraSize);
   for (std::size_t i = 0; i < kCatalogue.size(); ++i) EXPECT_EQ(target.calls[i], TargetName(kCatalogue[i]));
   EXPECT_EQ(target.calls[kCatalogue.size()], "popup:0/8");
@@ -86,6 +86,7 @@ TEST_F(Languages, WithoutAListEveryTargetGetsItsDefaultInTableOrder) {
     EXPECT_EQ(target.calls[kCatalogue.size() + i], TargetName(storage::kCatalogueExtras[i]));
   EXPECT_EQ(target.shown, Defaults());
   EXPECT_EQ(target.shown["popup:0/8"], "Language");
+  EXPECT_EQ(target.shown["menu:40028"], "Show reasons");
   // Spot checks of targets written out independently of the table.
   EXPECT_EQ(target.shown["caption:1002"], "Solve");
   EXPECT_EQ(target.shown["popup:0/7"], "Recent");

@@ -8,6 +8,7 @@
 
 #include "engine/explain.h"
 #include "frontend/solution_text.h"
+#include "frontend/speech_texts.h"
 #include "storage/catalogue.h"
 #include "storage/engine_texts.h"
 #include "storage/inifile.h"
@@ -103,12 +104,15 @@ TEST(ShippedLanguages, EachServesTheLocaleOfItsLanguage) {
   EXPECT_EQ(storage::LanguageForLocale(kData, "fr_FR.UTF-8"), "");
 }
 
-// The texts outside the table: the check line and the words of the step
-// reasons. English restates each default; German translates each, keeping its
+// The texts outside the table: the check line, the words of the step
+// reasons, what screen readers say for keys and pane, and Show reasons.
+// English restates each default; German translates each, keeping its
 // placeholders, and reaches a program without a window.
 TEST(ShippedLanguages, BothLanguagesGiveTheTextsOutsideTheTable) {
   std::vector<std::pair<std::string, std::string>> keys = {{storage::kCheckLineKey, frontend::kDefaultCheckFormat}};
   for (const engine::ReasonTextEntry& e : engine::kReasonTexts) keys.emplace_back(e.key, e.defaultText);
+  for (const frontend::SpeechTextEntry& e : frontend::kSpeechTexts) keys.emplace_back(e.key, e.defaultText);
+  keys.emplace_back(storage::kCatalogueExtras[1].key, storage::kCatalogueExtras[1].defaultText);
   storage::CIniFile english;
   storage::CIniFile german;
   ASSERT_TRUE(english.Load(kData + "English.ini"));

@@ -90,11 +90,13 @@ TEST_F(SettingsFile, SaveWritesTheKeysInTheirOrderAndNothingElse) {
   s.AllSolutions = true;
   s.Recent = {"/x/a.vql", "/y/b.vql"};
   s.FontDefName = "Serif";
+  s.ShowReasons = true;
   ASSERT_TRUE(storage::SaveSettings(PathOf("Calvora.ini"), s));
+  EXPECT_TRUE(storage::LoadSettings(PathOf("Calvora.ini")).ShowReasons);
   EXPECT_EQ(Read("Calvora.ini"),
             "AlwaysClearSolution=\"0\"\r\nDeactivate=\"1\"\r\nWinRectLeft=\"-5\"\r\nWinRectTop=\"10\"\r\n"
             "WinRectRight=\"610\"\r\nWinRectBottom=\"490\"\r\nWinMax=\"1\"\r\nLanguageName=\"Deutsch\"\r\n"
-            "AllSolutions=\"1\"\r\nRecent=\"/x/a.vql\"\r\nRecent=\"/y/b.vql\"\r\n");
+            "Recent=\"/x/a.vql\"\r\nRecent=\"/y/b.vql\"\r\nShowReasons=\"1\"\r\nAllSolutions=\"1\"\r\n");
   EXPECT_TRUE(storage::LoadSettings(PathOf("Calvora.ini")).AllSolutions);
 
   // The defaults written and read back are the defaults; an empty language
@@ -103,11 +105,12 @@ TEST_F(SettingsFile, SaveWritesTheKeysInTheirOrderAndNothingElse) {
   EXPECT_EQ(Read("Calvora.ini"),
             "AlwaysClearSolution=\"1\"\r\nDeactivate=\"0\"\r\nWinRectLeft=\"0\"\r\nWinRectTop=\"0\"\r\n"
             "WinRectRight=\"600\"\r\nWinRectBottom=\"480\"\r\nWinMax=\"0\"\r\nLanguageName=\"\"\r\n"
-            "AllSolutions=\"0\"\r\n");
+            "ShowReasons=\"0\"\r\nAllSolutions=\"0\"\r\n");
   Settings back = storage::LoadSettings(PathOf("Calvora.ini"));
   EXPECT_TRUE(back.AlwaysClearSolution);
   EXPECT_EQ(back.WinRectRight, 600);
   EXPECT_EQ(back.LanguageName, "");
+  EXPECT_FALSE(back.ShowReasons);
 
   EXPECT_FALSE(storage::SaveSettings(PathOf("no/folder/Calvora.ini"), s));
 }

@@ -70,36 +70,64 @@ class AccessibilityTest : public QObject {
   }
 
   // Keys labelled with a sign are named in words; function keys are described by
-  // their catalogue tooltip, in the chosen language, or by a text of their own.
+  // their catalogue tooltip or by a text of their own; the pane has a name. Each
+  // is a text of the language files and follows the language chosen, both ways.
   void keypadNamesAndDescriptions_data() {
     QTest::addColumn<int>("id");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("description");
-    QTest::addColumn<QString>("german");  // the description with Deutsch chosen
-    QTest::newRow("*") << 1009 << "times" << "" << "";
-    QTest::newRow("/") << 1010 << "divided by" << "" << "";
-    QTest::newRow("^") << 1012 << "power" << "" << "";
-    QTest::newRow("(") << 1013 << "opening bracket" << "" << "";
-    QTest::newRow("7") << 1021 << "7" << "" << "";
-    QTest::newRow("sin") << 1004 << "sin" << "Sinus function" << "Sinusfunktion";
-    QTest::newRow("AC") << 1038 << "AC" << "Clear all" << "Alles l\u00f6schen";
-    QTest::newRow("htn") << 1036 << "htn" << "hyperbolic tangent" << "hyperbolic tangent";
-    QTest::newRow("asn") << 1031 << "asn" << "inverse sine" << "inverse sine";
+    QTest::addColumn<QString>("germanName");
+    QTest::addColumn<QString>("germanDescription");
+    QTest::newRow("*") << 1009 << "times" << "" << "mal" << "";
+    QTest::newRow("/") << 1010 << "divided by" << "" << "geteilt durch" << "";
+    QTest::newRow("^") << 1012 << "power" << "" << "hoch" << "";
+    QTest::newRow("(") << 1013 << "opening bracket" << "" << "\u00f6ffnende Klammer" << "";
+    QTest::newRow(")") << 1014 << "closing bracket" << "" << "schlie\u00dfende Klammer" << "";
+    QTest::newRow(".") << 1025 << "point" << "" << "Punkt" << "";
+    QTest::newRow("7") << 1021 << "7" << "" << "7" << "";
+    QTest::newRow("sin") << 1004 << "sin" << "Sinus function" << "sin" << "Sinusfunktion";
+    QTest::newRow("AC") << 1038 << "AC" << "Clear all" << "AC" << "Alles l\u00f6schen";
+    QTest::newRow("htn") << 1036 << "htn" << "hyperbolic tangent" << "htn" << "Tangens hyperbolicus";
+    QTest::newRow("asn") << 1031 << "asn" << "inverse sine" << "asn" << "Arkussinus";
+    QTest::newRow("pane") << int(IDC_OUTPUT) << "Result" << "" << "Ergebnis" << "";
   }
 
   void keypadNamesAndDescriptions() {
     QFETCH(int, id);
     QFETCH(QString, name);
     QFETCH(QString, description);
-    QFETCH(QString, german);
+    QFETCH(QString, germanName);
+    QFETCH(QString, germanDescription);
     DialogFixture f;
     ShipLanguages(f);
     CCalvoraDlg& d = f.Start();
-    QWidget* key = d.GetDlgItem(id);
-    QCOMPARE(Name(key), name);
-    QCOMPARE(Description(key), description);
+    QWidget* control = d.GetDlgItem(id);
+    QCOMPARE(Name(control), name);
+    QCOMPARE(Description(control), description);
     d.SelectLanguage("Deutsch");
-    QCOMPARE(Description(key), german);
+    QCOMPARE(Name(control), QString(germanName));
+    QCOMPARE(Description(control), germanDescription);
+    d.SelectLanguage("English");
+    QCOMPARE(Name(control), name);
+    QCOMPARE(Description(control), description);
+  }
+
+  // A language file without the texts of assistive tools gives the English ones:
+  // nothing of the language before stays behind.
+  void speechTextsFallBackToEnglish() {
+    DialogFixture f;
+    ShipLanguages(f);
+    f.Write("Languages.ini", "LanguageName=\"Deutsch\"\r\nLanguageFile=\"Deutsch.ini\"\r\n"
+                             "LanguageName=\"Bare\"\r\nLanguageFile=\"Bare.ini\"\r\n");
+    f.Write("Bare.ini", "FrmMain.m_BTNSolve=\"Go\"\r\nFrmMain.ACC_KEY_PLUS=\"\"\r\n");
+    CCalvoraDlg& d = f.Start();
+    d.SelectLanguage("Deutsch");
+    QCOMPARE(Name(d.GetDlgItem(1007)), QStringLiteral("Plus"));
+    d.SelectLanguage("Bare");
+    QCOMPARE(d.m_BTNSolve->text(), QStringLiteral("Go"));
+    QCOMPARE(Name(d.GetDlgItem(1007)), QStringLiteral("plus"));
+    QCOMPARE(Name(d.m_EDTOutput), QStringLiteral("Result"));
+    QCOMPARE(Description(d.GetDlgItem(1033)), QStringLiteral("inverse tangent"));
   }
 
   // A menu item's name is its text alone; its key is reported as its key binding.
@@ -118,6 +146,55 @@ class AccessibilityTest : public QObject {
     QAccessibleInterface* saveAs = menu->child(3);
     QCOMPARE(saveAs->text(QAccessible::Name), QStringLiteral("Save equation as..."));
     QVERIFY(saveAs->text(QAccessible::Accelerator).isEmpty());
+  }
+
+  // The About box's four link fields are links: Tab reaches each, top down, then
+  // OK; each is named by its label, shows its text as its value, is no editable
+  // or read-only text, and opens its target on Enter (OK stays unpressed) or when
+  // a tool presses it.
+  void aboutLinksAreLinksInTheTabOrderOpenedByEnter() {
+    DialogFixture f;
+    CCalvoraDlg& d = f.Start();
+    QStringList walked;
+    QStringList faults;
+    bool stayedOpen = false;
+    QTimer::singleShot(0, &d, [&] {
+      auto* about = qobject_cast<CAboutDlg*>(QApplication::activeModalWidget());
+      if (about == nullptr) return;
+      QApplication::setActiveWindow(about);
+      QTest::qWaitForWindowActive(about);
+      for (int i = 0; i < 5; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* now = QApplication::focusWidget();
+        QAccessibleInterface* iface = Of(now);
+        walked << iface->text(QAccessible::Name);
+        if (qobject_cast<QPushButton*>(now) != nullptr) continue;
+        if (iface->role() != QAccessible::Link) faults << "role " + walked.back();
+        const QAccessible::State state = iface->state();
+        if (state.editable || state.readOnly || !state.linked || !state.focused) faults << "state " + walked.back();
+        if (iface->text(QAccessible::Value) != static_cast<QLineEdit*>(now)->text()) faults << "value " + walked.back();
+        if (iface->actionInterface() == nullptr ||
+            !iface->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()))
+          faults << "action " + walked.back();
+      }
+      // The focus is on OK again; two more Tabs reach the Mail link.
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      if (Of(QApplication::focusWidget())->text(QAccessible::Name) != QLatin1String("Mail:")) faults << "not on Mail";
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+      stayedOpen = about->isVisible();
+      Of(about->Control(1049))->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+      about->accept();
+    });
+    d.OnCommand(ID_INFO);
+    QCOMPARE(walked, (QStringList{"Italian by:", "Greek by:", "Mail:", "Web:", "OK"}));
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String(", "))));
+    QVERIFY(stayedOpen);
+    QStringList opened;
+    for (const CTestPlatform::Call& c : f.platform.calls)
+      if (c.kind == "OpenDocument") opened << QString::fromStdString(c.text);
+    QCOMPARE(opened, (QStringList{"mailto:calvora@example.org", "https://calvora.example.org/"}));
   }
 
   // The About box's icon and logo are decoration too.

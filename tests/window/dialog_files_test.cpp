@@ -15,6 +15,9 @@
 #include <QUrl>
 #include <QWindow>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -104,6 +107,45 @@ class DialogFilesTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // A save that was killed leaves its temporary beside the file: opening an
+  // equation file, saving it and saving a result remove those of ended processes
+  // for that file; a running process's, another file's and other names stay.
+  void staleTemporariesGoWhenTheFileIsOpenedOrSaved_data() {
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("open equation") << int(ID_OPEN_EQUATION) << "a.vql";
+    QTest::newRow("save equation as") << int(ID_SAVE_EQUATION_AS) << "a.vql";
+    QTest::newRow("save result") << int(ID_SAVE_RESULT) << "a.txt";
+  }
+
+  void staleTemporariesGoWhenTheFileIsOpenedOrSaved() {
+    QFETCH(int, command);
+    QFETCH(QString, file);
+    // A process number that has ended: a child that is waited for.
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    QVERIFY(child > 0);
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    const std::string dead = std::to_string(child);
+    const std::string alive = std::to_string(::getppid());  // the process that started this test
+
+    DialogFixture f;
+    const std::string name = file.toStdString();
+    f.Write(name, "x=1");
+    const std::vector<std::string> gone = {name + ".tmp-" + dead + "-0", name + ".tmp-" + dead + "-17"};
+    const std::vector<std::string> kept = {name + ".tmp-" + alive + "-0", name + ".tmp-" + dead + "-x",
+                                           name + ".tmp-" + dead, "b.vql.tmp-" + dead + "-0", name + "x.tmp-" + dead + "-0"};
+    for (const std::string& t : gone) f.Write(t, "x=");
+    for (const std::string& t : kept) f.Write(t, "x=");
+    CCalvoraDlg& d = f.Start();
+    f.platform.fileAnswers.push_back(f.folder + name);
+    d.OnCommand(command);
+    for (const std::string& t : gone) QVERIFY2(!QFile::exists(QString::fromStdString(f.folder + t)), t.c_str());
+    for (const std::string& t : kept) QVERIFY2(QFile::exists(QString::fromStdString(f.folder + t)), t.c_str());
+    if (command == ID_OPEN_EQUATION) QCOMPARE(d.m_EDTEquation->text(), QStringLiteral("x=1"));
+  }
+
   void savedEquationLoadsBack() {
     DialogFixture f;
     CCalvoraDlg& d = f.Start();
@@ -574,7 +616,8 @@ class DialogFilesTest : public QObject {
     const std::string written = Read(f.SettingsFile());
     QCOMPARE(written, "AlwaysClearSolution=\"0\"\r\nDeactivate=\"0\"\r\nWinRectLeft=\"110\"\r\nWinRectTop=\"120\"\r\n"
                       "WinRectRight=\"870\"\r\nWinRectBottom=\"620\"\r\nWinMax=\"0\"\r\nLanguageName=\"Deutsch\"\r\n"
-                      "AllSolutions=\"1\"\r\nRecent=\"" + f.folder + "b.vql\"\r\nRecent=\"" + f.folder + "a.vql\"\r\n");
+                      "Recent=\"" + f.folder + "b.vql\"\r\nRecent=\"" + f.folder + "a.vql\"\r\nShowReasons=\"0\"\r\n"
+                      "AllSolutions=\"1\"\r\n");
 
     CCalvoraDlg& again = f.Start();
     QVERIFY(again.AllSolutionsShown());

@@ -100,8 +100,8 @@ class DialogTest : public QObject {
     const std::vector<std::string> recent = {"-", "40011:Deactivate", "40012:Clear"};
     QVERIFY(Items(bar[0]->menu()->actions()[7]->menu()) == recent);
     const std::vector<std::string> edit = {"40007:Select all\tCtrl+A", "40008:Copy", "-",
-                                           "40002:Clear result(s)\tCtrl+D", "40010:Clear equation\tCtrl+N", "-",
-                                           "40041:All solutions", "40042:Picture..."};
+                                           "40002:Clear result(s)\tCtrl+D", "40010:Clear equation\tCtrl+N",
+                                           "-", "40028:Show reasons", "40041:All solutions", "40042:Picture..."};
     QVERIFY(Items(bar[1]->menu()) == edit);
     // No License.txt and no ReadMe.txt in the program folder: neither command.
     const std::vector<std::string> help = {"40009:Help\tF1", "-", "40019:Info"};

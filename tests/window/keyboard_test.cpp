@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The main window from the keyboard alone: leaving the pane, the menu bar, Alt
 // combinations, the input history, and menu shortcuts that only show their keys.
+#include <QAccessible>
 #include <QAction>
+#include <QContextMenuEvent>
+#include <QFile>
+#include <QTimer>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -44,6 +48,91 @@ class KeyboardTest : public QObject {
     QCOMPARE(now != static_cast<QWidget*>(d.m_EDTOutput), leaves);
     if (leaves) QVERIFY(now != nullptr && now->window() == &d);
     QVERIFY(d.m_EDTOutput->Text().empty());
+  }
+
+  // Tab walks field, Solve, check box, pane; Shift+Tab walks back from the pane.
+  // The keypad keys are no stops, yet a click on one still inserts its text and
+  // assistive tools still find it and can press it.
+  void tabWalksFieldSolveCheckBoxPane() {
+    DialogFixture f;
+    CCalvoraDlg& d = f.Start();
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(d.m_EDTEquation));
+    const QList<QWidget*> chain = {d.m_BTNSolve, d.m_CHKAutoClear, d.m_EDTOutput};
+    for (QWidget* next : chain) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      QCOMPARE(QApplication::focusWidget(), next);
+    }
+    QTest::keyClick(d.m_EDTOutput, Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(d.m_CHKAutoClear));
+    QTest::keyClick(d.m_CHKAutoClear, Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(d.m_BTNSolve));
+    QTest::keyClick(d.m_BTNSolve, Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(d.m_EDTEquation));
+
+    auto* seven = qobject_cast<QPushButton*>(d.GetDlgItem(1021));
+    QVERIFY(seven != nullptr);
+    QCOMPARE(seven->focusPolicy(), Qt::ClickFocus);
+    QTest::mouseClick(seven, Qt::LeftButton);
+    QCOMPARE(d.m_EDTEquation->text(), QStringLiteral("7"));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(d.m_EDTEquation));
+    QAccessibleInterface* key = QAccessible::queryAccessibleInterface(seven);
+    QVERIFY(key != nullptr && !key->state().invisible);
+    QVERIFY(QAccessible::queryAccessibleInterface(d.Client())->indexOfChild(key) >= 0);
+    QAccessibleActionInterface* press = key->actionInterface();
+    QVERIFY(press != nullptr);
+    press->doAction(QAccessibleActionInterface::pressAction());
+    QTRY_COMPARE(d.m_EDTEquation->text(), QStringLiteral("77"));  // the press is an animated click
+  }
+
+  // The field's context menu shows no key that the window gives to a command of
+  // its own (Ctrl+A selects the pane), in English and with Qt's German texts;
+  // the keys the field keeps are still shown.
+  void contextMenuShowsNoKeyTheWindowTakes_data() {
+    QTest::addColumn<QString>("language");
+    QTest::newRow("English") << "English";
+    QTest::newRow("Deutsch") << "Deutsch";
+  }
+
+  void contextMenuShowsNoKeyTheWindowTakes() {
+    QFETCH(QString, language);
+    DialogFixture f;
+    for (const char* name : {"Languages.ini", "Deutsch.ini", "English.ini"}) {
+      QFile src(QStringLiteral(CALVORA_DATA_DIR "/") + QLatin1String(name));
+      QVERIFY(src.open(QIODevice::ReadOnly));
+      f.Write(name, src.readAll().toStdString());
+    }
+    CCalvoraDlg& d = f.Start();
+    d.SelectLanguage(language.toStdString());
+    d.m_EDTEquation->setText(QStringLiteral("x=1"));
+    QStringList items;
+    QTimer::singleShot(0, &d, [&] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (menu == nullptr) return;
+      for (QAction* a : menu->actions())
+        if (!a->isSeparator()) items << a->text() + QLatin1Char('|') + a->shortcut().toString();
+      menu->close();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), d.m_EDTEquation->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(d.m_EDTEquation, &event);
+    QTRY_VERIFY(!items.isEmpty());
+    QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+    const QString all = items.join(QLatin1Char('\n'));
+    int taken = 0;
+    for (const Accelerator& a : kAccelerators) {
+      const QString key = KeyOf(a).toString(QKeySequence::NativeText);
+      for (const QString& item : items) {
+        QVERIFY2(!item.endsWith(QLatin1Char('\t') + key + QLatin1Char('|')) && !item.endsWith(QLatin1Char('|') + KeyOf(a).toString()),
+                 qPrintable(all));
+        if (item.contains(QLatin1Char('\t'))) ++taken;
+      }
+    }
+    // Select all is still offered, without its key; Copy and Paste keep theirs.
+    const QString selectAll = QKeySequence(QKeySequence::SelectAll).toString(QKeySequence::NativeText);
+    QCOMPARE(selectAll, KeyOf(*AcceleratorOf(ID_SELECT_ALL)).toString(QKeySequence::NativeText));
+    const QString copy = QKeySequence(QKeySequence::Copy).toString(QKeySequence::NativeText);
+    QVERIFY2(all.contains(QLatin1Char('\t') + copy + QLatin1Char('|')), qPrintable(all));
+    QVERIFY2(taken > 0, qPrintable(all));
+    QCOMPARE(items.size(), 7);  // Undo, Redo, Cut, Copy, Paste, Delete, Select All
   }
 
   // F10 opens the first menu; a lone Alt puts the menu bar in keyboard mode, from

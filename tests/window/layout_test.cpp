@@ -33,6 +33,33 @@ class LayoutTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // The stored edges as a rectangle whose far edge an int holds: nothing is moved
+  // that fits, an edge at the int's end moves by the one pixel it must.
+  void storedWindowRect_data() {
+    QTest::addColumn<QList<int>>("edges");  // left, top, right, bottom
+    QTest::addColumn<QList<int>>("rect");   // x, y, width, height
+    const int lo = INT32_MIN;
+    const int hi = INT32_MAX;
+    QTest::newRow("usual") << QList<int>{100, 120, 900, 680} << QList<int>{100, 120, 800, 560};
+    QTest::newRow("negative extent") << QList<int>{900, 680, 100, 120} << QList<int>{900, 680, 0, 0};
+    QTest::newRow("left and right at the least") << QList<int>{lo, 10, lo, 20} << QList<int>{lo + 1, 10, 0, 10};
+    QTest::newRow("top and bottom at the least") << QList<int>{10, lo, 20, lo} << QList<int>{10, lo + 1, 10, 0};
+    QTest::newRow("all at the least") << QList<int>{lo, lo, lo, lo} << QList<int>{lo + 1, lo + 1, 0, 0};
+    QTest::newRow("least to largest") << QList<int>{lo, lo, hi, hi} << QList<int>{lo + 1, lo + 1, hi, hi};
+    QTest::newRow("all at the largest") << QList<int>{hi, hi, hi, hi} << QList<int>{hi, hi, 0, 0};
+    QTest::newRow("1 to largest") << QList<int>{1, 1, hi, hi} << QList<int>{1, 1, hi - 1, hi - 1};
+  }
+
+  void storedWindowRect() {
+    QFETCH(QList<int>, edges);
+    QFETCH(QList<int>, rect);
+    const QRect r = window::StoredWindowRect(edges[0], edges[1], edges[2], edges[3]);
+    QCOMPARE(r.x(), rect[0]);
+    QCOMPARE(r.y(), rect[1]);
+    QCOMPARE(r.width(), rect[2]);
+    QCOMPARE(r.height(), rect[3]);
+  }
+
   void resize_data() {
     QTest::addColumn<int>("w");
     QTest::addColumn<int>("h");

@@ -40,6 +40,44 @@ class WindowSizeTest : public QObject {
              written.c_str());
   }
 
+  // Edges at or beyond the ends of a 32-bit integer start the window where the
+  // template puts it (nothing is stored that can be shown), and the close stores
+  // where it is. The sanitizer build stops at an overflow on the way.
+  void storedEdgesAtTheEndsOfTheIntegerRange_data() {
+    QTest::addColumn<QByteArray>("stored");
+    QTest::newRow("left and right") << QByteArray("WinRectLeft=\"-2147483648\"\r\nWinRectRight=\"-2147483648\"\r\n");
+    QTest::newRow("top and bottom") << QByteArray("WinRectTop=\"-2147483648\"\r\nWinRectBottom=\"-2147483648\"\r\n");
+    QTest::newRow("below the least") << QByteArray(
+        "WinRectLeft=\"-99999999999\"\r\nWinRectTop=\"-99999999999\"\r\nWinRectRight=\"-99999999999\"\r\n"
+        "WinRectBottom=\"-99999999999\"\r\n");
+    QTest::newRow("least to largest") << QByteArray(
+        "WinRectLeft=\"-2147483648\"\r\nWinRectTop=\"-2147483648\"\r\nWinRectRight=\"2147483647\"\r\n"
+        "WinRectBottom=\"2147483647\"\r\n");
+    QTest::newRow("all largest") << QByteArray(
+        "WinRectLeft=\"2147483647\"\r\nWinRectTop=\"2147483647\"\r\nWinRectRight=\"2147483647\"\r\n"
+        "WinRectBottom=\"2147483647\"\r\n");
+  }
+
+  void storedEdgesAtTheEndsOfTheIntegerRange() {
+    QFETCH(QByteArray, stored);
+    DialogFixture plain;
+    CCalvoraDlg& first = plain.Start();
+    QApplication::processEvents();
+    const QRect asked = first.geometry();
+    DialogFixture f;
+    f.WriteSettings(stored.toStdString());
+    CCalvoraDlg& d = f.Start();
+    QApplication::processEvents();
+    QCOMPARE(d.geometry(), asked);
+    QVERIFY(d.m_rcWindow.width() >= 0 && d.m_rcWindow.height() >= 0);
+    QVERIFY(d.close());
+    const std::string written = f.ReadBytes(f.SettingsFile());
+    QVERIFY2(written.find("WinRectLeft=\"" + std::to_string(d.geometry().x()) + "\"") != std::string::npos,
+             written.c_str());
+    QVERIFY2(written.find("WinRectRight=\"" + std::to_string(d.geometry().x() + d.width()) + "\"") != std::string::npos,
+             written.c_str());
+  }
+
   // The program's main window is no dialog over another: while it runs it is not modal.
   void runsWithoutModality() {
     DialogFixture f;

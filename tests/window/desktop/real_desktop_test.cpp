@@ -2,6 +2,12 @@
 // The main window on a real X server with a window manager: what only a desktop that
 // frames, places and maximises windows shows. Run by with_desktop.sh.
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QStyle>
+#include <QTreeView>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -10,7 +16,17 @@
 #include <QTest>
 #include <QTimer>
 
+#include <fstream>
+
+#include <fcntl.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 #include "dialog_fixture.h"
+#include "window/platform.h"
 #include "window/keypad.h"
 
 namespace window {
@@ -61,6 +77,30 @@ void Settle(CCalvoraDlg& d) {
   QVERIFY(QTest::qWaitForWindowExposed(&d));
   QTRY_VERIFY_WITH_TIMEOUT(FrameExtents(d).left() >= 0 && !MinimumHint(d).isEmpty(), 5000);
   QTest::qWait(150);
+}
+
+// The file dialog the window has open, once it lists `folder` with `names` in it,
+// or nullptr after a few seconds.
+QFileDialog* ListingDialog(const QString& folder, const QStringList& names) {
+  QFileDialog* dialog = nullptr;
+  for (int i = 0; i < 100 && dialog == nullptr; ++i) {
+    dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr) QTest::qWait(50);
+  }
+  if (dialog == nullptr) return nullptr;
+  dialog->setDirectory(folder);
+  auto* model = dialog->findChild<QFileSystemModel*>();
+  if (model == nullptr) return nullptr;
+  for (int i = 0; i < 100; ++i) {
+    const QModelIndex root = model->index(folder);
+    QStringList listed;
+    for (int row = 0; row < model->rowCount(root); ++row) listed << model->index(row, 0, root).data().toString();
+    bool all = true;
+    for (const QString& n : names) all = all && listed.contains(n);
+    if (all) return dialog;
+    QTest::qWait(50);
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -154,6 +194,187 @@ class RealDesktopTest : public QObject {
     d.m_EDTEquation->setFocus();
     QTest::keyClick(window, Qt::Key_X, Qt::AltModifier);
     QVERIFY(d.m_EDTEquation->text().isEmpty());
+  }
+
+  // The Info box is a dialog over the main window: it asks the window manager for a
+  // title, a close box and a fixed size, neither a minimise nor a maximise box; the
+  // window manager offers to move and close it and never to maximise it. (openbox
+  // offers to minimise every dialog whatever it asks for: that action is its own.)
+  void infoDialogAsksForNoMinimiseOrMaximise() {
+    DialogFixture f;
+    CCalvoraDlg& d = f.Start();
+    Settle(d);
+    QString allowed = QStringLiteral("<never seen>");
+    QString type, transient, motif;
+    QTimer::singleShot(0, &d, [&] {
+      QWidget* about = QApplication::activeModalWidget();
+      if (about == nullptr || about == &d) return;
+      if (QTest::qWaitForWindowExposed(about)) {
+        QTRY_VERIFY_WITH_TIMEOUT(Property(*about, "_NET_WM_ALLOWED_ACTIONS").contains(QLatin1String("CLOSE")), 5000);
+        allowed = Property(*about, "_NET_WM_ALLOWED_ACTIONS");
+        type = Property(*about, "_NET_WM_WINDOW_TYPE");
+        transient = Property(*about, "WM_TRANSIENT_FOR");
+        motif = Property(*about, "_MOTIF_WM_HINTS");
+      }
+      about->close();
+    });
+    d.OnCommand(ID_INFO);
+    QVERIFY2(type.contains(QLatin1String("= _NET_WM_WINDOW_TYPE_DIALOG")), qPrintable(type));
+    QVERIFY2(transient.contains(QStringLiteral("0x%1").arg(d.winId(), 0, 16)), qPrintable(transient));
+    // Flags, functions, decorations: functions and decorations are given, the
+    // functions are close, move and resize (to its one size), no minimise (8) and
+    // no maximise (16); the decorations have no minimise (32) and no maximise (64) box.
+    static const QRegularExpression fields(QStringLiteral("= 0x([0-9a-f]+), 0x([0-9a-f]+), 0x([0-9a-f]+)"));
+    const QRegularExpressionMatch m = fields.match(motif);
+    QVERIFY2(m.hasMatch(), qPrintable(motif));
+    QCOMPARE(m.captured(1).toUInt(nullptr, 16) & 3u, 3u);
+    QCOMPARE(m.captured(2).toUInt(nullptr, 16), 0x20u | 0x4u | 0x2u);
+    QCOMPARE(m.captured(3).toUInt(nullptr, 16) & (0x20u | 0x40u), 0u);
+    QVERIFY2(allowed.contains(QLatin1String("_NET_WM_ACTION_CLOSE")), qPrintable(allowed));
+    QVERIFY2(allowed.contains(QLatin1String("_NET_WM_ACTION_MOVE")), qPrintable(allowed));
+    QVERIFY2(!allowed.contains(QLatin1String("MAXIMIZE")), qPrintable(allowed));
+    QVERIFY2(!allowed.contains(QLatin1String("_NET_WM_ACTION_RESIZE")), qPrintable(allowed));
+  }
+
+  // The file dialogs list a folder without reading any file in it: beside a pipe
+  // nobody writes (opening it would wait for a writer) and a pipe that is open for
+  // writing but never gets data (reading it would wait for good), files whose
+  // names do not tell their type, which the MIME database would open and read,
+  // as it would a file of /proc that never ends. The list appears with a type for
+  // each file, and the kernel reports no entry of the folder opened.
+  void fileDialogsReadNoFileToDrawTheList_data() {
+    QTest::addColumn<bool>("save");
+    QTest::newRow("open") << false;
+    QTest::newRow("save") << true;
+  }
+
+  void fileDialogsReadNoFileToDrawTheList() {
+    QFETCH(bool, save);
+    DialogFixture f;
+    CCalvoraDlg& d = f.Start();
+    Settle(d);
+    const QString folder = QString::fromStdString(f.folder) + QStringLiteral("listed");
+    QVERIFY(QDir().mkpath(folder));
+    const QByteArray base = QFile::encodeName(folder) + '/';
+    QVERIFY(::mkfifo(base + "silent.vql", 0600) == 0);
+    QVERIFY(::mkfifo(base + "waiting", 0600) == 0);
+    // Held open for writing, with no data: a reader would wait for good.
+    const int held = ::open(base + "waiting", O_RDWR | O_CLOEXEC);
+    QVERIFY(held >= 0);
+    for (const char* name : {"notes", "data.vql", "report.unknownext", "script"}) {
+      std::ofstream(std::string(base.constData()) + name, std::ios::binary) << "#!/bin/sh\n%PDF-1.4 x=1";
+    }
+    // The dialogs list no pipes (they are no files one opens or saves), only the files.
+    const QStringList names = {"notes", "data.vql", "report.unknownext", "script"};
+
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    QVERIFY(watch >= 0);
+    QVERIFY(::inotify_add_watch(watch, base.constData(), IN_OPEN | IN_ACCESS) >= 0);
+
+    bool listed = false;
+    QStringList types;
+    QTimer::singleShot(0, &d, [&] {
+      QFileDialog* dialog = ListingDialog(folder, names);
+      if (dialog != nullptr) {
+        listed = true;
+        auto* model = dialog->findChild<QFileSystemModel*>();
+        const QModelIndex root = model->index(folder);
+        // The types come from a thread of the dialog's; wait until each has one.
+        for (int i = 0; i < 100; ++i) {
+          types.clear();
+          for (int row = 0; row < model->rowCount(root); ++row)
+            types << model->index(row, 2, root).data().toString();
+          if (!types.contains(QString())) break;
+          QTest::qWait(50);
+        }
+        QTest::qWait(300);
+      }
+      // Whatever happened, nothing may stay waiting on the pipes.
+      const int writer = ::open(base + "silent.vql", O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+      if (writer >= 0) {
+        types << QStringLiteral("<a reader waited on silent.vql>");
+        ::close(writer);
+      }
+      if (QWidget* modal = QApplication::activeModalWidget(); modal != nullptr && modal != &d) modal->close();
+    });
+    CQtPlatform platform;
+    std::string path;
+    if (save) platform.SaveFileDialog(&d, "vql", "All files (*)|*||", path);
+    else platform.OpenFileDialog(&d, "vql", "All files (*)|*||", path);
+    ::close(held);
+
+    QStringList opened;
+    alignas(inotify_event) char buffer[8192];
+    for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;) {
+      for (char* p = buffer; p < buffer + n;) {
+        const auto* e = reinterpret_cast<const inotify_event*>(p);
+        if (e->len > 0) opened << QString::fromLocal8Bit(e->name);
+        p += sizeof(inotify_event) + e->len;
+      }
+    }
+    ::close(watch);
+    QVERIFY(listed);
+    QVERIFY2(opened.isEmpty(), qPrintable(opened.join(QLatin1Char(' '))));
+    QCOMPARE(types.size(), names.size());
+    QVERIFY2(!types.contains(QString()), qPrintable(types.join(QLatin1Char('|'))));
+  }
+
+  // The detail list of the German save dialog shows its columns whole: each is
+  // at least as wide as its widest entry and its heading.
+  void germanSaveDialogShowsItsColumnsWhole() {
+    DialogFixture f;
+    for (const char* name : {"Languages.ini", "Deutsch.ini", "English.ini"}) {
+      QFile src(QStringLiteral(CALVORA_DATA_DIR "/") + QLatin1String(name));
+      QVERIFY(src.open(QIODevice::ReadOnly));
+      f.Write(name, src.readAll().toStdString());
+    }
+    CCalvoraDlg& d = f.Start();
+    d.SelectLanguage("Deutsch");
+    Settle(d);
+    const QString folder = QString::fromStdString(f.folder) + QStringLiteral("saved");
+    QVERIFY(QDir().mkpath(folder));
+    std::ofstream(f.folder + "saved/Kurz.txt", std::ios::binary) << std::string(116, 'x');
+    std::ofstream(f.folder + "saved/Ergebnis.txt", std::ios::binary) << std::string(2000, 'x');
+    QStringList faults;
+    QString heading;
+    QTimer::singleShot(0, &d, [&] {
+      QFileDialog* dialog = ListingDialog(folder, {"Kurz.txt", "Ergebnis.txt"});
+      if (dialog == nullptr) {
+        faults << QStringLiteral("no list");
+      } else {
+        dialog->setViewMode(QFileDialog::Detail);
+        QTest::qWait(300);
+        QTreeView* list = nullptr;
+        for (QTreeView* t : dialog->findChildren<QTreeView*>())
+          if (t->isVisible()) list = t;
+        if (list == nullptr) faults << QStringLiteral("no detail list");
+        else {
+          QHeaderView* header = list->header();
+          heading = list->model()->headerData(1, Qt::Horizontal).toString();
+          // A text is shown whole when it fits between the item's two text margins.
+          const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+          const QFontMetrics metrics(list->font());
+          const QModelIndex root = list->rootIndex();
+          for (int column = 1; column < header->count(); ++column) {
+            if (header->isSectionHidden(column)) continue;
+            if (header->sectionSize(column) < header->sectionSizeHint(column))
+              faults << QStringLiteral("heading %1 cut").arg(column);
+            for (int row = 0; row < list->model()->rowCount(root); ++row) {
+              const QString text = list->model()->index(row, column, root).data().toString();
+              const int room = header->sectionSize(column) - 2 * margin;
+              if (metrics.elidedText(text, Qt::ElideRight, room) != text)
+                faults << QStringLiteral("\"%1\" in %2 pixels").arg(text).arg(room);
+            }
+          }
+        }
+      }
+      if (QWidget* modal = QApplication::activeModalWidget(); modal != nullptr && modal != &d) modal->close();
+    });
+    CQtPlatform platform;
+    std::string path;
+    platform.SaveFileDialog(&d, "txt", d.m_acMTextfile, path);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String(", "))));
+    QCOMPARE(heading, QStringLiteral("Gr\u00f6\u00dfe"));
   }
 
   void everyControlShowsAtTheMinimum() {
