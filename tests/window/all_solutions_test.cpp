@@ -84,6 +84,21 @@ class AllSolutionsTest : public QObject {
     QVERIFY(d.m_EDTOutput->Text().find("Alle L") == std::string::npos);
   }
 
+  // With the reasons shown too, a further block has them under its lines, in the pane's brackets.
+  void aFurtherBlockShowsItsReasonsWhenThePaneDoes() {
+    DialogFixture f;
+    CCalvoraDlg& d = f.Start();
+    d.OnCommand(ID_SHOW_REASONS);
+    d.OnCommand(ID_ALL_SOLUTIONS);
+    d.m_EDTEquation->setText(QStringLiteral("x^2=4"));
+    d.OnCommand(IDC_SOLVE);
+    const std::string pane = d.m_EDTOutput->Text();
+    QVERIFY2(pane.find("Solution 2 of 'x^2=4'\r\nx ^ 2 = 4\r\n<=> x = -4 ^ (1/2)\r\n      [inversion of ^]\r\n") !=
+                 std::string::npos,
+             pane.c_str());
+    QVERIFY(pane.find("All solutions:\r\nx = -2 (solution 2)\r\nx = 2 (steps)\r\n") != std::string::npos);
+  }
+
   void theMenuItemsFollowTheLanguage() {
     DialogFixture f;
     ShipLanguages(f);
