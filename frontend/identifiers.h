@@ -31,6 +31,8 @@ inline constexpr int kChanges = 40020;
 inline constexpr int kLicense = 40021;
 inline constexpr int kSaveEquation = 40025;
 inline constexpr int kNewEquation = 40027;
+// Edit: the checkable options that change what a solve shows.
+inline constexpr int kShowReasons = 40028;
 
 // Positions in the File popup of the submenus that have a caption of their own.
 inline constexpr int kRecentPopup = 7;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/rules.h"
+#include "frontend/reason_lines.h"
 #include "storage/catalogue.h"
 #include "storage/engine_texts.h"
 
@@ -160,16 +161,8 @@ bool CSolutionWriter::Write(const std::string& equation, std::string& out) {
   } else {
     FormatBlock(m_SolutionFormat.c_str(), text, b, m_CheckWords);
     if (m_Options.explain) {
-      // The block again with the reasons among its lines: the spaced copy
-      // has the engine's lines one for one, so each reason follows its line.
-      const std::string lines = Explained(b.formatted);
-      std::string block(lines.size() + std::strlen(b.block) + 1024, '\0');
-      block.resize(FormatSolutionBlock(m_SolutionFormat.c_str(), text, lines.c_str(), block.data(),
-                                               block.size()));
-      char check[4096];
-      FormatCheckLines(b, m_CheckWords, check, sizeof check);
-      block += check;
-      AppendLines(out, block.c_str());
+      AppendLines(out, ExplainedBlock(m_SolutionFormat.c_str(), text, b, m_CheckWords, m_Engine, m_Words,
+                                      kRoundBrackets).c_str());
     } else {
       AppendLines(out, b.block);
     }
@@ -183,26 +176,10 @@ bool CSolutionWriter::Write(const std::string& equation, std::string& out) {
   return code == 0 && verdict != engine::CheckVerdict::kFails && verdict != engine::CheckVerdict::kUndefined;
 }
 
-std::string CSolutionWriter::ReasonText(int line) const {
-  char text[1024];
-  engine::FormatReason(m_Engine.Reason(line), m_Words, text, sizeof text);
-  return text;
-}
+std::string CSolutionWriter::ReasonText(int line) const { return frontend::ReasonText(m_Engine, m_Words, line); }
 
 std::string CSolutionWriter::Explained(const char* lines) const {
-  std::string out;
-  int line = 0;
-  for (const char* p = lines; *p != 0; ++line) {
-    const char* end = std::strstr(p, "\r\n");
-    const std::size_t n = end != nullptr ? static_cast<std::size_t>(end - p) + 2 : std::strlen(p);
-    out.append(p, n);
-    p += n;
-    // A line the output limit cut has no line end: its reason would read
-    // as part of it, so it gets none.
-    const std::string why = line > 0 && end != nullptr ? ReasonText(line) : std::string();
-    if (!why.empty()) out += "      (" + why + ")\r\n";
-  }
-  return out;
+  return ExplainedLines(m_Engine, m_Words, lines, kRoundBrackets);
 }
 
 nlohmann::json CSolutionWriter::Steps(const char* output) const {

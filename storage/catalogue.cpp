@@ -92,6 +92,7 @@ const std::array<CatalogueEntry, kCatalogueSize> kCatalogue = {{
 
 const std::array<CatalogueEntry, kCatalogueExtraSize> kCatalogueExtras = {{
     {"FrmMain.ID_MEN_LANGUAGE",      "Language",                                 K::PopupCaption,   0,     8},
+    {"FrmMain.ID_MEN_SHOWREASONS",   "Show reasons",                             K::MenuCommand,    40028, 0},
 }};
 // clang-format on
 

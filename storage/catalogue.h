@@ -62,8 +62,9 @@ extern const std::array<CatalogueEntry, kCatalogueSize> kCatalogue;
 // Texts that a language file gives like those of the table but that stand
 // outside it, so the table stays the 70 texts of every language file: the
 // caption of the File menu's language submenu, which stands right behind
-// Recent. They are applied after the table, in this order.
-inline constexpr std::size_t kCatalogueExtraSize = 1;
+// Recent, and the Edit menu's "Show reasons". They are applied after the
+// table, in this order.
+inline constexpr std::size_t kCatalogueExtraSize = 2;
 extern const std::array<CatalogueEntry, kCatalogueExtraSize> kCatalogueExtras;
 
 // The key by which a language file declares the locale it serves, such as

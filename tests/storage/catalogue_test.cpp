@@ -77,12 +77,14 @@ TEST_F(Languages, WithoutAListEveryTargetGetsItsDefaultInTableOrder) {
   LanguageState state{"Previous", "", ""};
   storage::SelectLanguage(target, Folder(), "", state);
 
-  // The table in its order, then the language submenu's caption.
-  ASSERT_EQ(target.calls.size(), kCatalogue.size() + 1);
+  // The table in its order, then the language submenu's caption and Show reasons.
+  ASSERT_EQ(target.calls.size(), kCatalogue.size() + 2);
   for (std::size_t i = 0; i < kCatalogue.size(); ++i) EXPECT_EQ(target.calls[i], TargetName(kCatalogue[i]));
-  EXPECT_EQ(target.calls.back(), "popup:0/8");
+  EXPECT_EQ(target.calls[kCatalogue.size()], "popup:0/8");
+  EXPECT_EQ(target.calls.back(), "menu:40028");
   EXPECT_EQ(target.shown, Defaults());
   EXPECT_EQ(target.shown["popup:0/8"], "Language");
+  EXPECT_EQ(target.shown["menu:40028"], "Show reasons");
   // Spot checks of targets written out independently of the table.
   EXPECT_EQ(target.shown["caption:1002"], "Solve");
   EXPECT_EQ(target.shown["popup:0/7"], "Recent");
