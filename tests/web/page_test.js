@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The web page in headless Chromium, opened from disk: every equation of the corpus solved
 // through the field and Enter, compared byte for byte with calvora-cli; the keypad rules;
-// the pane's colours; the language switch; the auto-clear box; Copy; the phone width; and
-// no network request after load. One browser, one page.
+// the pane's colours; the language switch; the option boxes; Copy; the history; input
+// errors; links; what assistive tools see; the layout and colours at desktop and phone
+// width in both schemes; no network request after load; and, over a local http server,
+// installing as an app and an offline reload. One browser, a page from disk and one over http.
 //
 // node page_test.js PAGE_DIR CALVORA_CLI CORPUS LANGUAGE_LIST SCREENSHOT_DIR
 // It runs as one test of node's own runner, whose summary ends the output.
@@ -89,6 +91,35 @@ async function moduleKeys(browser, url) {
   } finally {
     await side.close();
   }
+}
+
+// A plain static server of the page's folder on 127.0.0.1, on a port of its own.
+const TYPES = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
+  '.webmanifest': 'application/manifest+json', '.png': 'image/png', '.svg': 'image/svg+xml' };
+function serve(dir) {
+  const http = require('node:http');
+  const server = http.createServer((req, res) => {
+    const name = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/$/, '/index.html');
+    const file = path.join(dir, path.normalize(name));
+    if (!file.startsWith(dir + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      res.writeHead(404);
+      res.end();
+      return;
+    }
+    res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache' });
+    fs.createReadStream(file).pipe(res);
+  });
+  let stopped = false;
+  server.stop = () => new Promise((done) => {
+    if (stopped) { done(); return; }
+    stopped = true;
+    server.close(() => done());
+    server.closeAllConnections();
+  });
+  return new Promise((done) => server.listen(0, '127.0.0.1', () => done(server)));
+}
+function fetchStatus(address) {
+  return fetch(address).then((r) => String(r.status), () => 'refused');
 }
 
 function listedLanguages() {
@@ -585,6 +616,51 @@ async function main() {
     const foreign = requests.filter((r) => !r.url.startsWith('file:') && !r.url.startsWith('data:')).map((r) => r.url);
     equal(JSON.stringify(foreign), '[]', 'no request beyond the page\'s files');
     equal(JSON.stringify(errors), '[]', 'no script error');
+
+    // --- Over http from 127.0.0.1: the page installs as an app, and with the server gone
+    // a reload still shows it and solves, from what its service worker kept.
+    const server = await serve(pageDir);
+    const origin = `http://127.0.0.1:${server.address().port}`;
+    const web = await browser.newPage();
+    const webErrors = [];
+    web.on('pageerror', (e) => webErrors.push(String(e)));
+    web.on('console', (m) => { if (m.type() === 'error') webErrors.push(m.text()); });
+    const webRequests = [];
+    web.on('request', (r) => webRequests.push(r.url()));
+    try {
+      await web.goto(origin + '/index.html', { waitUntil: 'load' });
+      await web.waitForSelector('body[data-ready="true"]');
+      await web.evaluate(() => navigator.serviceWorker.ready);
+      // The worker takes over the page it was installed from.
+      await web.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 10000 });
+      const webCdp = await web.createCDPSession();
+      const { installabilityErrors } = await webCdp.send('Page.getInstallabilityErrors');
+      equal(JSON.stringify(installabilityErrors), '[]', 'the page installs as an app over http://127.0.0.1');
+      const manifest = await webCdp.send('Page.getAppManifest');
+      equal(JSON.stringify(manifest.errors), '[]', 'the app manifest has no errors');
+      const foreignWeb = webRequests.filter((u) => !u.startsWith(origin + '/') && !u.startsWith('data:'));
+      equal(JSON.stringify(foreignWeb), '[]', 'over http nothing is asked of another address');
+      await server.stop();
+      check((await fetchStatus(origin + '/index.html')) === 'refused', 'the server is gone');
+      for (const address of ['/index.html', '/', '/index.html#x%5E2%3D4', '/index.html?equation=2*x%3D4']) {
+        await web.goto(origin + address, { waitUntil: 'load' });
+        await web.waitForSelector('body[data-ready]');
+        equal(await web.$eval('body', (b) => b.dataset.ready), 'true', `offline, ${address} opens the page`);
+      }
+      equal(await web.$eval('#equation', (f) => f.value), '2*x=4', 'offline, a link still opens its equation');
+      await web.$eval('#equation', (f) => { f.value = 'cos(x)=x/3'; f.focus(); });
+      await web.keyboard.press('Enter');
+      equal(await web.$eval('#pane', (p) => p.textContent).then((t) => t.slice(t.lastIndexOf('\n' + SEPARATOR))),
+        '\n' + SEPARATOR + '\n' + cliBlock('cos(x)=x/3'), 'offline, the page solves');
+      equal(JSON.stringify(webErrors.filter((e) => !/net::ERR_CONNECTION_REFUSED|Failed to fetch/.test(e))), '[]',
+        'no script error over http');
+      // From disk the page has no worker and no manifest, as the browser allows none there.
+      equal(await page.evaluate(() => [navigator.serviceWorker === undefined || navigator.serviceWorker.controller === null,
+        document.querySelector('link[rel="manifest"]') === null].join()), 'true,true', 'from disk: no worker, no manifest');
+    } finally {
+      await web.close();
+      await server.stop();
+    }
   } finally {
     await browser.close();
     fs.rmSync(profile, { recursive: true, force: true });
