@@ -133,6 +133,7 @@
   }
 
   const keyButtons = new Map();
+  let scrollPending = false;
 
   // The block a key belongs to on the keypad.
   function keyBlock(key) {
@@ -250,6 +251,19 @@
     engine._calvora_clear_pane();
   }
 
+  // The pane holds its blocks in groups of 50: a group off screen is skipped whole when the
+  // page is laid out, so a pane of thousands of blocks costs a solve no more than a short one.
+  const CHUNK_BLOCKS = 50;
+  function paneChunk() {
+    let chunk = pane.lastElementChild;
+    if (!chunk || chunk.childElementCount >= CHUNK_BLOCKS) {
+      chunk = document.createElement('div');
+      chunk.className = 'chunk';
+      pane.appendChild(chunk);
+    }
+    return chunk;
+  }
+
   // The piece the module made, as lines: each line an element of its own whose text is
   // plain between the tokens and a span per coloured token. Assistive tools read a line
   // as one text (its label), not token by token; the empty line and the separator that
@@ -365,8 +379,13 @@
     const tokens = count > 0 ? engine.HEAP32.slice(at, at + 3 * count) : [];
     const code = engine._calvora_result();
     const { block, lines } = pieceElement(bytes, tokens, code !== 0 ? engine._calvora_error_offset() : -1);
-    pane.appendChild(block);
-    pane.scrollTop = pane.scrollHeight;
+    paneChunk().appendChild(block);
+    // The pane follows the new block at the next frame, when the page is laid out anyway;
+    // asking now would lay the pane out in the middle of the solve.
+    if (!scrollPending) {
+      scrollPending = true;
+      requestAnimationFrame(() => { scrollPending = false; pane.scrollTop = pane.scrollHeight; });
+    }
     announce(lines);
     history(text);
     markValid();

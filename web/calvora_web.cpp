@@ -182,6 +182,8 @@ EMSCRIPTEN_KEEPALIVE int calvora_field_room() { return static_cast<int>(frontend
 EMSCRIPTEN_KEEPALIVE int calvora_solve(int reasons) {
   Page& p = ThePage();
   p.field[frontend::kEquationRoom - 1] = 0;
+  // The engine files the reasons only when they are shown.
+  p.engine.SetRecording(reasons != 0);
   // An error arrives as the engine's message in its lines; its code only marks the field.
   p.code = frontend::SolveField(p.engine, p.field, p.buffers);
   const char* format = p.texts.SolutionFormat().c_str();
@@ -229,10 +231,18 @@ EMSCRIPTEN_KEEPALIVE int calvora_error_offset() {
   return at == std::string::npos ? -1 : static_cast<int>(at);
 }
 
-// Only the engine on the field (blanks removed), for the page's benchmark of the engine
-// against the native build: the result code.
+// For the page's benchmark of the engine against the native build: only the engine on
+// the field (blanks removed), and the engine with the check of its value (and the
+// numerical search where that fails), as every front end solves. The result code.
+EMSCRIPTEN_KEEPALIVE int calvora_checked_solve() {
+  Page& p = ThePage();
+  p.field[frontend::kEquationRoom - 1] = 0;
+  p.engine.SetRecording(false);
+  return frontend::SolveField(p.engine, p.field, p.buffers);
+}
 EMSCRIPTEN_KEEPALIVE int calvora_engine_solve() {
   Page& p = ThePage();
+  p.engine.SetRecording(false);
   p.field[frontend::kEquationRoom - 1] = 0;
   std::memcpy(p.buffers.equation, p.field, sizeof p.buffers.equation);
   frontend::RemoveBlanks(p.buffers.equation);
