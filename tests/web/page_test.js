@@ -563,6 +563,11 @@ async function main() {
         check(l.paneFont >= l.pageFont, `${name} ${scheme}: the pane's text is as large as the page's`, `${l.paneFont} ${l.pageFont}`);
         check(l.labelBeside, `${name} ${scheme}: the box's label stands beside it`);
         if (name !== 'desktop') {
+          // A tap on a key leaves the field without the focus, so no on-screen keyboard comes up.
+          await page.$eval('#equation', (f) => { f.value = 'x='; f.setSelectionRange(1, 1); f.blur(); });
+          await page.tap('#keypad button[data-key="1016"]');
+          equal(await page.evaluate(() => `${document.activeElement === equation}:${equation.value}`), 'false:x2=',
+            `${name} ${scheme}: a tapped key inserts without focusing the field`);
           const k = l.keys;
           const row = (labels) => new Set(labels.split('').map((c) => Math.round(k[c].t))).size === 1;
           const below = (a, b) => k[b].t >= k[a].b;
