@@ -2,6 +2,7 @@
 # Install layout of the desktop application: `cmake --install BUILD --prefix PREFIX` gives
 #   PREFIX/bin/calvora, PREFIX/bin/calvora-cli
 #   PREFIX/share/calvora/            language list and files, documents, help
+#   PREFIX/share/calvora/web/        the web page, when it has been built (below)
 #   PREFIX/share/applications/calvora.desktop, PREFIX/share/mime/packages/calvora.xml
 #   PREFIX/share/icons/hicolor/SIZExSIZE/apps/calvora.png and scalable/apps/calvora.svg
 #   PREFIX/share/metainfo/org.example.calvora.metainfo.xml (what software centres show)
@@ -85,3 +86,10 @@ install(FILES ${CALVORA_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${CMAKE_BINARY_DIR}/man/changelog.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/calvora)
 
 include(${CMAKE_CURRENT_LIST_DIR}/Packaging.cmake)
+
+# The web page, when scripts/build-web.sh has built it into CALVORA_WEB_DIR (the folder
+# that holds its index.html): installed as it is, so that it can be opened from disk or
+# served from share/calvora/web/. Without it the rest installs as before.
+set(CALVORA_WEB_DIR ${PROJECT_SOURCE_DIR}/build/web CACHE PATH
+  "The built web page that cmake --install and the Debian package take along when it is there")
+install(DIRECTORY ${CALVORA_WEB_DIR}/ DESTINATION ${CALVORA_INSTALL_DATADIR}/web OPTIONAL)

@@ -14,15 +14,22 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/engine.h"
 #include "frontend/solution_text.h"
 #include "storage/catalogue.h"
+#include "engine/explain.h"
+#include "frontend/error_mark.h"
 #include "frontend/identifiers.h"
+#include "frontend/input_history.h"
 #include "frontend/keypad_rules.h"
 #include "frontend/keypad_table.h"
+#include "frontend/page_texts.h"
+#include "frontend/reason_lines.h"
+#include "frontend/speech_texts.h"
 #include "frontend/syn_scanner.h"
 
 namespace {
@@ -39,7 +46,10 @@ enum PageText { kCaption = 0, kTooltip = 1, kMenu = 2, kFilePopup = 3 };
 // messages for the solve.
 class CPageTexts : public storage::CCatalogueTarget {
  public:
-  explicit CPageTexts(engine::CEquationEngine& engine) : m_Engine(engine) {}
+  explicit CPageTexts(engine::CEquationEngine& engine) : m_Engine(engine), m_Speech(frontend::DefaultSpeechTexts()) {
+    for (std::size_t i = 0; i < frontend::kPageTextCount; ++i) m_Page[i] = frontend::kPageTexts[i].defaultText;
+    for (int i = 0; i < engine::kReasonTextCount; ++i) m_ReasonWords.text[i] = engine::kReasonTexts[i].defaultText;
+  }
 
   void SetMenuCommandText(int command, const std::string& text) override { m_Texts[{kMenu, command}] = text; }
   void SetPopupCaption(int bar, int sub, const std::string& text) override {
@@ -59,10 +69,27 @@ class CPageTexts : public storage::CCatalogueTarget {
       m_Check[static_cast<std::size_t>(i)] = storage::LookupFormat(language, e.key, e.defaultText);
       m_CheckWords.text[i] = m_Check[static_cast<std::size_t>(i)].c_str();
     }
+    // The reasons of "Show reasons", as calvora-cli --explain words them.
+    for (int i = 0; i < engine::kReasonTextCount; ++i) {
+      const engine::ReasonTextEntry& e = engine::kReasonTexts[i];
+      m_Reasons[static_cast<std::size_t>(i)] = storage::LookupFormat(language, e.key, e.defaultText);
+      m_ReasonWords.text[i] = m_Reasons[static_cast<std::size_t>(i)].c_str();
+    }
+    m_Speech = frontend::LookupSpeechTexts(language);
+    for (std::size_t i = 0; i < frontend::kPageTextCount; ++i)
+      m_Page[i] = storage::LookupText(language, frontend::kPageTexts[i].key, frontend::kPageTexts[i].defaultText);
   }
 
   const std::string& SolutionFormat() const { return m_Solution; }
   const frontend::CheckWords& CheckWords() const { return m_CheckWords; }
+  const engine::ReasonWords& ReasonWords() const { return m_ReasonWords; }
+  // What assistive tools say for a control: its name or its description, "" for none.
+  const char* Speech(int control, frontend::SpeechRole role) const {
+    for (std::size_t i = 0; i < frontend::kSpeechTextCount; ++i)
+      if (frontend::kSpeechTexts[i].control == control && frontend::kSpeechTexts[i].role == role)
+        return m_Speech[i].c_str();
+    return "";
+  }
   const char* Text(int kind, int id) const {
     const auto it = m_Texts.find({kind, id});
     return it == m_Texts.end() ? "" : it->second.c_str();
@@ -74,6 +101,19 @@ class CPageTexts : public storage::CCatalogueTarget {
   std::string m_Solution = frontend::kDefaultSolutionFormat;
   std::array<std::string, frontend::kCheckTextCount> m_Check;
   frontend::CheckWords m_CheckWords;
+  std::array<std::string, engine::kReasonTextCount> m_Reasons;
+  engine::ReasonWords m_ReasonWords;
+  frontend::SpeechTexts m_Speech;
+  std::array<std::string, frontend::kPageTextCount> m_Page;
+
+ public:
+  // The page's own texts, one a line: its name, a tab and the text.
+  std::string PageTexts() const {
+    std::string out;
+    for (std::size_t i = 0; i < frontend::kPageTextCount; ++i)
+      out += std::string(frontend::kPageTexts[i].name) + "\t" + m_Page[i] + "\n";
+    return out;
+  }
 };
 
 // One pane token as the page reads it: kind, byte offset in the piece, length.
@@ -95,12 +135,15 @@ struct Page {
   std::string piece;                // the text the last Solve appended to the pane
   std::vector<PageToken> tokens;    // its tokens
   std::string keypad;
+  int code = 0;                     // what the last solve returned
+  frontend::CInputHistory<std::u16string> history;  // the equations solved in this visit
 };
 
 Page& ThePage() {
   static Page* page = [] {
     auto* p = new Page;
     p->rules = frontend::SolutionPaneRules();
+    p->engine.SetRecording(true);  // the reasons are at hand whenever "Show reasons" is on
     std::memset(p->field, 0, sizeof p->field);
     return p;
   }();
@@ -133,14 +176,25 @@ EMSCRIPTEN_KEEPALIVE int calvora_field_room() { return static_cast<int>(frontend
 // separator, a line break and the solution block. The piece is scanned on
 // from where the pane's text so far left off; a keyword written in other
 // letter case is put in the keyword list's spelling, as the pane shows it.
+// With `reasons` not 0, each line after the first is followed by its reason, in
+// square brackets (which the pane's scanner leaves plain), as the window shows them.
 // Returns the piece's length.
-EMSCRIPTEN_KEEPALIVE int calvora_solve() {
+EMSCRIPTEN_KEEPALIVE int calvora_solve(int reasons) {
   Page& p = ThePage();
   p.field[frontend::kEquationRoom - 1] = 0;
-  // The result code is not shown: an error arrives as the engine's message in its lines.
-  frontend::SolveField(p.engine, p.field, p.buffers);
-  frontend::FormatBlock(p.texts.SolutionFormat().c_str(), p.buffers.equation, p.buffers, p.texts.CheckWords());
-  p.piece = frontend::PanePiece(p.buffers.block);
+  // The engine files the reasons only when they are shown.
+  p.engine.SetRecording(reasons != 0);
+  // An error arrives as the engine's message in its lines; its code only marks the field.
+  p.code = frontend::SolveField(p.engine, p.field, p.buffers);
+  const char* format = p.texts.SolutionFormat().c_str();
+  frontend::FormatBlock(format, p.buffers.equation, p.buffers, p.texts.CheckWords());
+  if (reasons != 0) {
+    p.piece = frontend::PanePiece(frontend::ExplainedBlock(format, p.buffers.equation, p.buffers, p.texts.CheckWords(),
+                                                            p.engine, p.texts.ReasonWords(), frontend::kSquareBrackets)
+                                      .c_str());
+  } else {
+    p.piece = frontend::PanePiece(p.buffers.block);
+  }
 
   std::vector<frontend::Token> tokens;
   frontend::ScanText(p.piece.data(), p.piece.size(), p.rules, p.scan, tokens);
@@ -150,6 +204,58 @@ EMSCRIPTEN_KEEPALIVE int calvora_solve() {
     p.tokens.push_back({static_cast<int>(t.kind), static_cast<int>(t.begin), static_cast<int>(t.length)});
   }
   return static_cast<int>(p.piece.size());
+}
+
+// What the last solve returned (0, or the number of the message that ended it), and
+// for an input error the character its message names (from 1, in the equation
+// without blanks; 0 when the message names none).
+EMSCRIPTEN_KEEPALIVE int calvora_result() { return ThePage().code; }
+EMSCRIPTEN_KEEPALIVE int calvora_error_character() {
+  const Page& p = ThePage();
+  if (p.code < frontend::kFirstInputError || p.code > frontend::kLastInputError) return 0;
+  return frontend::MessageCharacter(p.engine.Message(p.code), p.buffers.output);
+}
+
+// Where in the last piece the line of the message that ended the solve begins (a
+// byte offset), or -1 when the solve ended without one.
+EMSCRIPTEN_KEEPALIVE int calvora_error_offset() {
+  const Page& p = ThePage();
+  if (p.code == 0) return -1;
+  // The message is the engine's last line, as the block shows it: the formatted copy's.
+  std::string last(p.buffers.formatted);
+  while (!last.empty() && (last.back() == '\n' || last.back() == '\r')) last.pop_back();
+  const std::size_t lineStart = last.rfind('\n');
+  if (lineStart != std::string::npos) last.erase(0, lineStart + 1);
+  if (last.empty()) return -1;
+  const std::size_t at = p.piece.rfind(last);
+  return at == std::string::npos ? -1 : static_cast<int>(at);
+}
+
+// For the page's benchmark of the engine against the native build: only the engine on
+// the field (blanks removed), and the engine with the check of its value (and the
+// numerical search where that fails), as every front end solves. The result code.
+EMSCRIPTEN_KEEPALIVE int calvora_checked_solve() {
+  Page& p = ThePage();
+  p.field[frontend::kEquationRoom - 1] = 0;
+  p.engine.SetRecording(false);
+  return frontend::SolveField(p.engine, p.field, p.buffers);
+}
+EMSCRIPTEN_KEEPALIVE int calvora_engine_solve() {
+  Page& p = ThePage();
+  p.engine.SetRecording(false);
+  p.field[frontend::kEquationRoom - 1] = 0;
+  std::memcpy(p.buffers.equation, p.field, sizeof p.buffers.equation);
+  frontend::RemoveBlanks(p.buffers.equation);
+  p.buffers.output[0] = 0;
+  return p.engine.Solve(p.buffers.equation, p.buffers.output, sizeof p.buffers.output);
+}
+
+// The texts only the page shows, in the language in force: one a line, a name, a tab
+// and the text.
+EMSCRIPTEN_KEEPALIVE const char* calvora_page_texts() {
+  static std::string text;
+  text = ThePage().texts.PageTexts();
+  return text.c_str();
 }
 
 // The last piece's bytes (calvora_solve gave their number) and its tokens:
@@ -221,6 +327,35 @@ EMSCRIPTEN_KEEPALIVE int calvora_key_press(int id, int length, int selStart, int
   return static_cast<int>(result.text.size());
 }
 
+// The equations solved in this visit, walked with Up and Down as in the window. Texts
+// cross as UTF-16 through calvora_key_field(): calvora_history_add takes the field's
+// first `length` characters; calvora_history_older (given the field's text, kept
+// as the text being typed) and calvora_history_newer write an entry there and
+// return its length, or -1 when there is none to go to.
+}  // extern "C"
+namespace {
+int HistoryEntry(const std::optional<std::u16string>& entry) {
+  if (!entry || entry->size() >= kKeyFieldRoom) return -1;
+  std::copy(entry->begin(), entry->end(), g_KeyField);
+  return static_cast<int>(entry->size());
+}
+std::u16string KeyFieldText(int length) {
+  return std::u16string(g_KeyField, static_cast<std::size_t>(std::clamp(length, 0, frontend::kFieldReadChars)));
+}
+}  // namespace
+extern "C" {
+EMSCRIPTEN_KEEPALIVE void calvora_history_add(int length) { ThePage().history.Add(KeyFieldText(length)); }
+EMSCRIPTEN_KEEPALIVE int calvora_history_older(int length) {
+  return HistoryEntry(ThePage().history.Older(KeyFieldText(length)));
+}
+EMSCRIPTEN_KEEPALIVE int calvora_history_newer() { return HistoryEntry(ThePage().history.Newer()); }
+
+// What assistive tools say for a control whose label does not say it, in the
+// language in force: role 0 its name, 1 its description; "" for none.
+EMSCRIPTEN_KEEPALIVE const char* calvora_speech(int control, int role) {
+  return ThePage().texts.Speech(control, role == 0 ? frontend::SpeechRole::kName : frontend::SpeechRole::kDescription);
+}
+
 // The identifiers the page's texts are filed under, one a line: a name, a blank and
 // the number (the window's control and command identifiers).
 EMSCRIPTEN_KEEPALIVE const char* calvora_identifiers() {
@@ -230,7 +365,8 @@ EMSCRIPTEN_KEEPALIVE const char* calvora_identifiers() {
         {"equation", frontend::id::kEquation},         {"equation-label", frontend::id::kLabelEquation},
         {"solve", frontend::id::kSolve},               {"autoclear", frontend::id::kAutoClear},
         {"clear", frontend::id::kClearResult},         {"copy", frontend::id::kCopy},
-        {"language-popup", frontend::id::kLanguagePopup},
+        {"language-popup", frontend::id::kLanguagePopup}, {"reasons", frontend::id::kShowReasons},
+        {"pane", frontend::id::kOutput},
     };
     for (const auto& [name, value] : ids) text += std::string(name) + " " + std::to_string(value) + "\n";
   }

@@ -2,9 +2,10 @@
 # SPDX-License-Identifier: MIT
 # Installs a build tree into a temporary prefix and runs the installed programs from there,
 # from an unrelated current folder, to show that the tree works on its own under any prefix.
-# Usage: installed_tree_test.sh CMAKE BUILD_DIR --window|--no-window --hardened|--plain
+# Usage: installed_tree_test.sh CMAKE BUILD_DIR --window|--no-window --hardened|--plain WEB_DIR
+# WEB_DIR is the built web page the install takes along when it holds one.
 set -uo pipefail
-cmake=$1 build=$2 window=$3 hardening=$4
+cmake=$1 build=$2 window=$3 hardening=$4 web=${5:-}
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -56,8 +57,22 @@ else
   done
 fi
 
+# The web page, file for file as it was built, when it was; else no folder for it.
+if [ -n "$web" ] && [ -f "$web/index.html" ]; then
+  if [ ! -d "$data/web" ]; then
+    fail "the built page in $web is not installed in share/calvora/web"
+  else
+    diff -r "$web" "$data/web" >/dev/null || fail "share/calvora/web differs from the built page in $web"
+    for file in index.html calvora.js calvora.css calvora-engine.js calvora-worker.js calvora.webmanifest; do
+      [ -f "$data/web/$file" ] || fail "not installed: share/calvora/web/$file"
+    done
+  fi
+else
+  [ ! -e "$data/web" ] || fail "share/calvora/web installed, but no page was built"
+fi
+
 # Only what the programs read is installed in the data folder: the pictures are compiled in.
-stray=$(cd "$data" && find . -mindepth 1 ! -name '*.ini' ! -name '*.txt' ! -name '*.html' | sort)
+stray=$(cd "$data" && find . -mindepth 1 -path ./web -prune -o ! -name '*.ini' ! -name '*.txt' ! -name '*.html' -print | sort)
 [ -z "$stray" ] || fail "installed in share/calvora but never read: $stray"
 
 # The copyright file names what is compiled into the programs besides their own code.

@@ -8,6 +8,7 @@
 
 #include "engine/explain.h"
 #include "frontend/solution_text.h"
+#include "frontend/page_texts.h"
 #include "frontend/speech_texts.h"
 #include "storage/catalogue.h"
 #include "storage/engine_texts.h"
@@ -112,6 +113,7 @@ TEST(ShippedLanguages, BothLanguagesGiveTheTextsOutsideTheTable) {
   std::vector<std::pair<std::string, std::string>> keys = {{storage::kCheckLineKey, frontend::kDefaultCheckFormat}};
   for (const engine::ReasonTextEntry& e : engine::kReasonTexts) keys.emplace_back(e.key, e.defaultText);
   for (const frontend::SpeechTextEntry& e : frontend::kSpeechTexts) keys.emplace_back(e.key, e.defaultText);
+  for (const frontend::PageTextEntry& e : frontend::kPageTexts) keys.emplace_back(e.key, e.defaultText);
   keys.emplace_back(storage::kCatalogueExtras[1].key, storage::kCatalogueExtras[1].defaultText);
   storage::CIniFile english;
   storage::CIniFile german;
