@@ -252,7 +252,7 @@ PlotData MakePlot(const EquationProgram& program, const SolutionSet& set) {
   return plot;
 }
 
-std::string PlotSvg(const PlotData& plot, int width, int height) {
+std::string PlotSvg(const PlotData& plot, int width, int height, bool styled) {
   if (!plot.valid) return std::string();
   const double left = 72, right = width - 16.0, top = 16, bottom = height - 36.0;
   auto px = [&](double x) { return left + (x - plot.xmin) / (plot.xmax - plot.xmin) * (right - left); };
@@ -263,7 +263,8 @@ std::string PlotSvg(const PlotData& plot, int width, int height) {
          "\" role=\"img\" data-xmin=\"" + Number(plot.xmin) + "\" data-xmax=\"" + Number(plot.xmax) +
          "\" data-ymin=\"" + Number(plot.ymin) + "\" data-ymax=\"" + Number(plot.ymax) + "\" data-box=\"" +
          Pixel(left) + " " + Pixel(top) + " " + Pixel(right) + " " + Pixel(bottom) + "\">\n";
-  svg += "<style>.plot-frame{fill:#fff;stroke:#767676}.axis{stroke:#595959;stroke-width:1}"
+  if (styled)
+    svg += "<style>.plot-frame{fill:#fff;stroke:#767676}.axis{stroke:#595959;stroke-width:1}"
          ".tick{fill:#333;font:12px sans-serif}.left,.difference{fill:none;stroke:#0050a0;stroke-width:2}"
          ".right{fill:none;stroke:#b00000;stroke-width:2}.solution{fill:#000}"
          ".label{fill:#000;font:12px sans-serif}</style>\n";

@@ -50,6 +50,8 @@ PlotData MakePlot(const engine::EquationProgram& program, const SolutionSet& set
 // carry classes (axis, left, right, difference, solution, label) and its root
 // the data range (data-xmin ... data-ymax) with the plot box (data-box), so
 // that a page can restyle it and a reader can map pixels back to values.
-std::string PlotSvg(const PlotData& plot, int width = 640, int height = 400);
+// Without `styled` it carries no style element of its own, for a page whose
+// policy allows no inline style and whose sheet styles those classes.
+std::string PlotSvg(const PlotData& plot, int width = 640, int height = 400, bool styled = true);
 
 }  // namespace frontend

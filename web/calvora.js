@@ -12,6 +12,8 @@
   const pane = $('pane');
   const autoclear = $('autoclear');
   const reasons = $('reasons');
+  const allSolutions = $('allsolutions');
+  const plot = $('plot');
   const language = $('language');
   const announcement = $('announcement');
   const errorText = $('error');
@@ -20,6 +22,7 @@
   const PREF_LANGUAGE = 'calvora.language';
   const PREF_AUTOCLEAR = 'calvora.autoclear';
   const PREF_REASONS = 'calvora.reasons';
+  const PREF_ALL = 'calvora.allsolutions';
 
   const KEY_CLEAR_ALL = 3;  // an action of the module's key table
   const TEXT_CAPTION = 0, TEXT_TOOLTIP = 1, TEXT_MENU = 2, TEXT_FILE_POPUP = 3;
@@ -205,6 +208,8 @@
     $('solve').textContent = text(TEXT_CAPTION, ids.solve);
     $('autoclear-label').textContent = text(TEXT_CAPTION, ids.autoclear);
     $('reasons-label').textContent = caption(text(TEXT_MENU, ids.reasons));
+    $('allsolutions-label').textContent = caption(text(TEXT_MENU, ids.allsolutions));
+    $('picture').textContent = caption(text(TEXT_MENU, ids.picture));
     $('clear').textContent = caption(text(TEXT_MENU, ids.clear));
     $('copy').textContent = caption(text(TEXT_MENU, ids.copy));
     $('language-label').textContent = caption(text(TEXT_FILE_POPUP, ids['language-popup']));
@@ -372,7 +377,8 @@
     const text = field.value;
     writeField(text);
     if (autoclear.checked) clearPane();
-    const n = engine._calvora_solve(reasons.checked ? 1 : 0);
+    const n = engine._calvora_solve(reasons.checked ? 1 : 0, allSolutions.checked ? 1 : 0);
+    lastSolved = text;
     const bytes = engine.HEAPU8.slice(engine._calvora_piece(), engine._calvora_piece() + n);
     const count = engine._calvora_token_count();
     const at = engine._calvora_tokens() >> 2;
@@ -399,6 +405,30 @@
       field.focus();
       field.setSelectionRange(caret, caret, 'none');
     }
+  }
+
+  // --- The picture of the equation in the field (solved first when it is not the last
+  // one solved), as the module draws it: SVG without a style of its own, styled by the
+  // page's sheet, as the page's policy allows no inline style.
+
+  let lastSolved = null;
+  function showPicture() {
+    if (field.value !== lastSolved) solve();
+    const svg = cText(engine._calvora_picture());
+    plot.replaceChildren();
+    if (svg === '') {
+      plot.hidden = true;
+      return;
+    }
+    const doc = new DOMParser().parseFromString(svg, 'image/svg+xml');
+    const root = doc.documentElement;
+    if (root.nodeName !== 'svg') return;
+    root.setAttribute('aria-label', lastSolved);
+    const image = document.importNode(root, true);
+    image.removeAttribute('width');
+    image.removeAttribute('height');
+    plot.appendChild(image);
+    plot.hidden = false;
   }
 
   // --- The field's history: Up and Down walk the equations solved in this visit.
@@ -534,6 +564,7 @@
     const clearing = readPref(PREF_AUTOCLEAR);
     if (clearing !== null) autoclear.checked = clearing === '1';
     reasons.checked = readPref(PREF_REASONS) === '1';
+    allSolutions.checked = readPref(PREF_ALL) === '1';
 
     $('solver').addEventListener('submit', (e) => {
       e.preventDefault();
@@ -551,6 +582,8 @@
     $('link').addEventListener('click', () => copyText(linkAddress(), $('link'), pageTexts.linkCopied));
     autoclear.addEventListener('change', () => writePref(PREF_AUTOCLEAR, autoclear.checked ? '1' : '0'));
     reasons.addEventListener('change', () => writePref(PREF_REASONS, reasons.checked ? '1' : '0'));
+    allSolutions.addEventListener('change', () => writePref(PREF_ALL, allSolutions.checked ? '1' : '0'));
+    $('picture').addEventListener('click', showPicture);
     language.addEventListener('change', () => {
       const applied = applyLanguage(language.value);
       if (applied) writePref(PREF_LANGUAGE, applied);

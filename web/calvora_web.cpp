@@ -22,12 +22,14 @@
 #include "frontend/solution_text.h"
 #include "storage/catalogue.h"
 #include "engine/explain.h"
+#include "frontend/all_solutions.h"
 #include "frontend/error_mark.h"
 #include "frontend/identifiers.h"
 #include "frontend/input_history.h"
 #include "frontend/keypad_rules.h"
 #include "frontend/keypad_table.h"
 #include "frontend/page_texts.h"
+#include "frontend/plot.h"
 #include "frontend/reason_lines.h"
 #include "frontend/speech_texts.h"
 #include "frontend/syn_scanner.h"
@@ -137,6 +139,9 @@ struct Page {
   std::string keypad;
   int code = 0;                     // what the last solve returned
   frontend::CInputHistory<std::u16string> history;  // the equations solved in this visit
+  frontend::CAllSolutions all;      // every solution of the last solve, when asked for
+  bool allFound = false;            // whether `all` holds the last solve's
+  std::string picture;              // the last picture, as SVG
 };
 
 Page& ThePage() {
@@ -177,9 +182,10 @@ EMSCRIPTEN_KEEPALIVE int calvora_field_room() { return static_cast<int>(frontend
 // from where the pane's text so far left off; a keyword written in other
 // letter case is put in the keyword list's spelling, as the pane shows it.
 // With `reasons` not 0, each line after the first is followed by its reason, in
-// square brackets (which the pane's scanner leaves plain), as the window shows them.
-// Returns the piece's length.
-EMSCRIPTEN_KEEPALIVE int calvora_solve(int reasons) {
+// square brackets (which the pane's scanner leaves plain), as the window shows them;
+// with `all` not 0, the other inverses' blocks and the list of every solution follow
+// the block, as calvora-cli --all prints them. Returns the piece's length.
+EMSCRIPTEN_KEEPALIVE int calvora_solve(int reasons, int all) {
   Page& p = ThePage();
   p.field[frontend::kEquationRoom - 1] = 0;
   // The engine files the reasons only when they are shown.
@@ -195,6 +201,14 @@ EMSCRIPTEN_KEEPALIVE int calvora_solve(int reasons) {
   } else {
     p.piece = frontend::PanePiece(p.buffers.block);
   }
+  p.allFound = false;
+  if (all != 0) {
+    const frontend::SolutionWords words{&p.texts.CheckWords(), reasons != 0 ? &p.texts.ReasonWords() : nullptr,
+                                        frontend::kSquareBrackets};
+    p.all.Find(p.engine, p.buffers.equation, p.buffers, words);
+    p.allFound = true;
+    p.piece += p.all.Text();
+  }
 
   std::vector<frontend::Token> tokens;
   frontend::ScanText(p.piece.data(), p.piece.size(), p.rules, p.scan, tokens);
@@ -204,6 +218,20 @@ EMSCRIPTEN_KEEPALIVE int calvora_solve(int reasons) {
     p.tokens.push_back({static_cast<int>(t.kind), static_cast<int>(t.begin), static_cast<int>(t.length)});
   }
   return static_cast<int>(p.piece.size());
+}
+
+// The picture of the last solved equation as SVG (empty when it has none: an
+// input error, letters other than x), from the list of every solution, which is
+// searched now when the solve did not ask for it.
+EMSCRIPTEN_KEEPALIVE const char* calvora_picture() {
+  Page& p = ThePage();
+  if (!p.allFound) {
+    p.all.Find(p.engine, p.buffers.equation, p.buffers, frontend::SolutionWords{&p.texts.CheckWords(), nullptr});
+    p.allFound = true;
+  }
+  // The page's sheet styles it: its policy allows no inline style.
+  p.picture = frontend::PlotSvg(frontend::MakePlot(p.buffers.program, p.all.Solutions()), 640, 400, false);
+  return p.picture.c_str();
 }
 
 // What the last solve returned (0, or the number of the message that ended it), and
@@ -366,6 +394,7 @@ EMSCRIPTEN_KEEPALIVE const char* calvora_identifiers() {
         {"solve", frontend::id::kSolve},               {"autoclear", frontend::id::kAutoClear},
         {"clear", frontend::id::kClearResult},         {"copy", frontend::id::kCopy},
         {"language-popup", frontend::id::kLanguagePopup}, {"reasons", frontend::id::kShowReasons},
+        {"allsolutions", frontend::id::kAllSolutions},  {"picture", frontend::id::kPicture},
         {"pane", frontend::id::kOutput},
     };
     for (const auto& [name, value] : ids) text += std::string(name) + " " + std::to_string(value) + "\n";

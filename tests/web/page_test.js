@@ -453,6 +453,33 @@ async function main() {
     equal(await page.$eval('#reasons', (c) => c.checked), true, 'the reasons box is kept');
     await page.click('#reasons');
 
+    // --- All solutions: after each block what calvora-cli --all prints (further blocks, the
+    // list), in the language chosen; the picture marks the real solutions, in the page's colours.
+    await page.click('#allsolutions');
+    for (const lang of ['English', 'Deutsch']) {
+      await page.select('#language', lang);
+      for (const e of ['x^2-5*x+6=0', 'sin(x)=0.5', 'x^3-6*x^2+11*x-6=0', 'sqr(x)+x-2=0']) {
+        await typeAndSolve(e);
+        const want = cliBlock(e, lang, ['--all']);
+        check(want.includes(lang === 'English' ? 'All solutions:\n' : 'Alle L\u00f6sungen:\n'), `calvora-cli --all lists ${e}`, want);
+        equal(await paneText(), '\n' + SEPARATOR + '\n' + want, `${lang}: every solution of ${e}`);
+      }
+    }
+    await page.select('#language', 'English');
+    equal(await page.$eval('#allsolutions-label', (l) => l.textContent), 'All solutions', 'the box is labelled');
+    await page.$eval('#equation', (f) => { f.value = 'x^2=x+2'; });
+    await page.click('#picture');
+    await page.waitForSelector('#plot svg circle.solution');
+    const marks = await page.$$eval('#plot svg circle.solution', (cs) => cs.map((c) => Number(c.dataset.x)));
+    equal(JSON.stringify(marks), JSON.stringify([-1, 2]), 'the picture marks both real solutions');
+    equal(await paneText().then((t) => t.includes("Solution of 'x^2=x+2'")), true, 'Picture solved the field first');
+    const stroke = await page.$eval('#plot svg path.left', (p) => getComputedStyle(p).stroke);
+    const keyword = await page.evaluate(() => getComputedStyle(document.body).getPropertyValue('--keyword').trim());
+    check(stroke !== 'none' && stroke !== '', 'the curves are drawn in the page\'s colours', stroke + ' ' + keyword);
+    await open();
+    equal(await page.$eval('#allsolutions', (c) => c.checked), true, 'the All solutions box is kept');
+    await page.click('#allsolutions');
+
     // --- Copy says that it copied; each block has its own Copy.
     await page.$eval('#autoclear', (c) => { c.checked = false; });
     await page.click('#clear');
