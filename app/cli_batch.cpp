@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <system_error>
 
 namespace cli {
 
@@ -74,13 +75,26 @@ void CParallelBatch::AddError(std::string message) {
 void CParallelBatch::Submit() {
   if (!m_Filling) return;
   Chunk& chunk = m_Chunks[m_NextToFill % m_Chunks.size()];
-  std::lock_guard<std::mutex> lock(m_Lock);
+  std::unique_lock<std::mutex> lock(m_Lock);
   chunk.state = SlotState::kQueued;
   m_Filling = false;
   ++m_NextToFill;
   // A worker more only where every one started is busy: a single equation starts one.
-  if (m_Idle == 0 && static_cast<int>(m_Threads.size()) < m_Jobs) m_Threads.emplace_back([this] { Work(); });
-  else m_WorkReady.notify_one();
+  if (m_Idle == 0 && static_cast<int>(m_Threads.size()) < m_Jobs) {
+    try {
+      m_Threads.emplace_back([this] { Work(); });
+      return;
+    } catch (const std::system_error&) {
+      // No thread to be had (a limit on processes): the workers there are go on alone.
+    }
+  }
+  if (!m_Threads.empty()) {
+    m_WorkReady.notify_one();
+    return;
+  }
+  // Not a single worker: this thread solves the chunk now, as one thread would.
+  if (!m_Alone) m_Alone = m_MakeWriter();
+  while (m_NextToSolve < m_NextToFill) SolveNext(lock, *m_Alone);
 }
 
 void CParallelBatch::Finish() {
@@ -104,17 +118,21 @@ void CParallelBatch::Work() {
     m_WorkReady.wait(lock, [&] { return m_Stop || m_NextToSolve < m_NextToFill; });
     --m_Idle;
     if (m_NextToSolve >= m_NextToFill) return;  // stopped with nothing left
-    Chunk& chunk = m_Chunks[m_NextToSolve++ % m_Chunks.size()];
-    chunk.state = SlotState::kSolving;
-    const bool skip = m_WriteError != 0;
-    lock.unlock();
-    // After a failed write nothing more is shown, so nothing more is solved.
-    for (std::size_t i = 0; i < chunk.count && !skip; ++i)
-      if (!writer->Write(chunk.equations[i], chunk.output)) chunk.failed = true;
-    lock.lock();
-    chunk.state = SlotState::kDone;
-    WriteReady(lock);
+    SolveNext(lock, *writer);
   }
+}
+
+void CParallelBatch::SolveNext(std::unique_lock<std::mutex>& lock, frontend::CSolutionWriter& writer) {
+  Chunk& chunk = m_Chunks[m_NextToSolve++ % m_Chunks.size()];
+  chunk.state = SlotState::kSolving;
+  const bool skip = m_WriteError != 0;
+  lock.unlock();
+  // After a failed write nothing more is shown, so nothing more is solved.
+  for (std::size_t i = 0; i < chunk.count && !skip; ++i)
+    if (!writer.Write(chunk.equations[i], chunk.output)) chunk.failed = true;
+  lock.lock();
+  chunk.state = SlotState::kDone;
+  WriteReady(lock);
 }
 
 void CParallelBatch::WriteReady(std::unique_lock<std::mutex>& lock) {

@@ -62,6 +62,8 @@ class CParallelBatch {
   };
 
   void Work();
+  // Takes the next queued chunk and solves it with `writer`; called with the lock held.
+  void SolveNext(std::unique_lock<std::mutex>& lock, frontend::CSolutionWriter& writer);
   // Writes every chunk that is solved and next in order; called with the lock held, by the
   // worker that finished one. Only one thread writes at a time.
   void WriteReady(std::unique_lock<std::mutex>& lock);
@@ -72,6 +74,7 @@ class CParallelBatch {
   const WriterFactory m_MakeWriter;
   std::vector<Chunk> m_Chunks;  // chunk number n lives in m_Chunks[n % size]
   std::vector<std::thread> m_Threads;
+  std::unique_ptr<frontend::CSolutionWriter> m_Alone;  // where no thread could be started
 
   std::mutex m_Lock;
   std::condition_variable m_WorkReady;  // a chunk was queued, or the end
