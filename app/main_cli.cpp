@@ -12,8 +12,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <string>
 
+#include "cli_batch.h"
 #include "calvora_version.h"
 #include "frontend/solution_writer.h"
 #include "storage/catalogue.h"
@@ -35,6 +37,10 @@ constexpr std::size_t kKeptBytes = storage::kMaxEquationFileBytes;
 // the program wait, when much has gathered, and at the end.
 constexpr std::size_t kFlushBytes = 1 << 20;
 
+// Equations per chunk of a batch on several threads: enough that handing a chunk over costs
+// little beside solving it, few enough that the chunks in flight stay small.
+constexpr std::size_t kChunkEquations = 32;
+
 struct Options {
   bool raw = false;
   bool json = false;
@@ -43,6 +49,7 @@ struct Options {
   bool all = false;
   bool version = false;
   std::string plot;
+  int jobs = 0;  // 0: as many as the machine has
   std::string language;
   std::vector<std::string> files;
   std::vector<std::string> equations;
@@ -226,13 +233,13 @@ class Equation {
 // `solve`. Holds one read buffer and one kept equation, whatever the length of a
 // line. Before it would wait for more input it writes out what is gathered, so a
 // program that feeds one line and waits for its answer gets it. False on a read error.
-template <typename Solve>
-bool ReadStandardInput(Output& out, Solve solve) {
+template <typename Idle, typename Solve>
+bool ReadStandardInput(Idle idle, Solve solve) {
   static char buffer[1 << 16];
   Equation line;
   for (;;) {
     pollfd ready{STDIN_FILENO, POLLIN, 0};
-    if (poll(&ready, 1, 0) == 0) out.Flush();
+    if (poll(&ready, 1, 0) == 0) idle();
     const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
@@ -286,6 +293,9 @@ int main(int argc, char** argv) {
   app.add_option("-f,--file", options.files, "Solve the equation held in an equation file (repeatable)")
       ->allow_extra_args(false)
       ->option_text("FILE");
+  app.add_option("-j,--jobs", options.jobs, "Solve on N threads (default: as many as the machine has)")
+      ->check(CLI::Range(1, 4096))
+      ->option_text("N");
   app.add_option("--language", options.language, "Print messages in a language of the language list")
       ->option_text("NAME");
   app.add_option("--plot", options.plot, "Write a picture of the first equation as SVG to FILE")
@@ -306,20 +316,67 @@ int main(int argc, char** argv) {
     return finish(kAllSolved);
   }
 
-  // The engine's buffers are large; one writer on the heap serves every equation.
+  // The engine's buffers are large; each writer lives on the heap and serves many equations.
   const frontend::WriterOptions forms{options.raw,     options.json, options.verify,
                                       options.explain, options.all,  !options.plot.empty()};
-  const auto solver = std::make_unique<frontend::CSolutionWriter>(forms);
   const std::string programFolder = storage::ProgramFolder(argv[0]);
-  if (!options.language.empty()) {
-    if (!solver->SelectLanguage(programFolder, options.language))
-      std::fprintf(stderr, "calvora-cli: no language '%s' in the language list; the built-in English texts are used\n",
-                   options.language.c_str());
-  } else if (const std::string language = storage::LanguageForLocale(programFolder, MessageLocale());
-             !language.empty()) {
-    // As the window's first start does: the language that serves the locale.
-    solver->SelectLanguage(programFolder, language);
+  // Without --language, the language that serves the locale, as the window's first start does.
+  const std::string language =
+      !options.language.empty() ? options.language : storage::LanguageForLocale(programFolder, MessageLocale());
+  auto build = [&](bool& found) {
+    auto writer = std::make_unique<frontend::CSolutionWriter>(forms);
+    found = language.empty() || writer->SelectLanguage(programFolder, language);
+    return writer;
+  };
+  bool found = true;
+  std::unique_ptr<frontend::CSolutionWriter> solver = build(found);
+  if (!options.language.empty() && !found)
+    std::fprintf(stderr, "calvora-cli: no language '%s' in the language list; the built-in English texts are used\n",
+                 options.language.c_str());
+
+  // A few equations on the command line need no more threads than they are.
+  int jobs = options.jobs > 0 ? options.jobs : cli::AvailableCores();
+  const std::size_t given = options.equations.size() + options.files.size();
+  if (given > 0 && given < static_cast<std::size_t>(jobs)) jobs = static_cast<int>(given);
+  // The picture is of the first equation, which one thread writes in order.
+  if (!options.plot.empty()) jobs = 1;
+  if (jobs > 1) {
+    // The first worker takes the writer made above; the others make their own.
+    std::mutex spareLock;
+    auto makeWriter = [&]() -> std::unique_ptr<frontend::CSolutionWriter> {
+      {
+        const std::lock_guard<std::mutex> lock(spareLock);
+        if (solver) return std::move(solver);
+      }
+      bool ignored = true;
+      return build(ignored);
+    };
+    // Chunks of equations on `jobs` threads; a terminal gets each answer as it comes.
+    cli::CParallelBatch batch(jobs, isatty(STDOUT_FILENO) == 1 ? 1 : kChunkEquations, makeWriter);
+    auto add = [&batch](const Equation& equation) { return batch.Add(equation.Text()); };
+    bool stopped = false;
+    for (const std::string& text : options.equations)
+      if (!stopped && !add(Equation::Of(text))) stopped = true;
+    for (const std::string& path : options.files) {
+      if (stopped) break;
+      std::string text;
+      if (!storage::ReadEquationFileBytes(path, &text)) {
+        batch.AddError("calvora-cli: File '" + path + "' cannot be opened: " + FileProblem(path) + ".\n");
+        continue;
+      }
+      if (!add(Equation::Of(text))) stopped = true;
+    }
+    bool readFailed = false;
+    if (!stopped && options.equations.empty() && options.files.empty())
+      readFailed = !ReadStandardInput([&batch] { batch.Submit(); }, add);
+    batch.Finish();
+    if (batch.WriteError() != 0) {
+      std::fprintf(stderr, "calvora-cli: cannot write standard output: %s\n", std::strerror(batch.WriteError()));
+      return kSomeFailed;
+    }
+    return batch.AnyFailed() || readFailed ? kSomeFailed : kAllSolved;
   }
+
   int status = kAllSolved;
   // Solves one equation; false once standard output has failed, so nothing more is solved.
   bool pictured = options.plot.empty();
@@ -355,7 +412,8 @@ int main(int argc, char** argv) {
     }
     if (!solve(Equation::Of(text))) return finish(status);
   }
-  if (options.equations.empty() && options.files.empty() && !ReadStandardInput(out, solve))
+  if (options.equations.empty() && options.files.empty() &&
+      !ReadStandardInput([&out] { out.Flush(); }, solve))
     status = kSomeFailed;
   return finish(status);
 }

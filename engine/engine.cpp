@@ -72,9 +72,10 @@ int CEquationEngine::Solve(const char* text, char* output, std::size_t capacity)
   st.pending = StepReason{};
   st.branches = BranchLog{};
 
-  const int syntax = CheckSyntax(st, text ? text : "");
+  NumbersRead numbers;
+  const int syntax = CheckSyntax(st, text ? text : "", &numbers);
   if (syntax != 0) return syntax;
-  if (!Tokenise(st)) return Fail(st, Error::kOverflow);
+  if (!Tokenise(st, numbers)) return Fail(st, Error::kOverflow);
 
   return SolveProcedure(st);
 }

@@ -504,6 +504,21 @@ int EndOfCycle(WorkingState& st, Cycle& c) {
 // which state is kept and when; that the state has come back is always
 // established by comparing it in full. Copying needs the lines of the period
 // in the output; when the output has been cut, the cycles simply go on.
+//
+// Why both. Brent's method alone notices a repeat only once a state kept at
+// one of its doubling points lies inside the repeat, which can be a whole
+// doubling after the repeat began. An example: w=-hcs(x^x+x) begins to repeat
+// with a period of three cycles (two lines) shortly before line 115. The
+// digest table sees the state of a cycle there again three cycles later,
+// keeps it, and meets it once more at cycle 144, on line 117. Alone, Brent's
+// method keeps its states at cycles 8, 9, 11, 15, ..., 135 and 263; the state of
+// 135 lies before the repeat, so only that of 263 is met again, at cycle 266
+// on line 198: 122 cycles more, each as costly as those of the repeat. Of
+// 3,000 random equations, 645 repeat up to the line limit; the digests find 208
+// of them sooner and 64 later (3.8 cycles sooner on average), and Solve over
+// them takes 19 % fewer instructions (1,637 M against 2,014 M) and 8 % less
+// time; over the benchmark corpus, none of whose four repeats is found sooner,
+// the digests cost 1 % (11.03 M against 10.92 M instructions).
 
 bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 

@@ -74,7 +74,8 @@ struct StateDigest {
 
 // The numbers the syntax check has read, in the order of the text, so that the
 // tokeniser need not read them again: each value, and the indexes of its first
-// and last character.
+// and last character. A number and the character after it take two of the text's
+// places, so a text the check passes has at most kMaxNumbers of them.
 struct NumbersRead {
   int count;
   double value[kMaxNumbers];
@@ -93,7 +94,6 @@ struct WorkingState {
   Piece replacement[kReplacementRoom + 1];
   Piece scratch[kScratchRoom + 1];
 
-  NumbersRead numbers;
   ValueTables main;   // the values of the piece string
   ValueTables trial;  // the values of the copy the numeric step evaluates
 

@@ -40,9 +40,13 @@ bool IsCloserFollower(char c) { return Is(c, kCloserFollower); }
 bool IsOperator(char c) { return Is(c, kOperator); }
 bool IsNumberStart(char c) { return Is(c, kNumberStart); }
 
+// Every number is followed by another character or ends the text, so a text of
+// kMaxPieces characters holds at most (kMaxPieces + 1) / 2 numbers.
+static_assert(kMaxNumbers >= (kMaxPieces + 1) / 2);
+
 }  // namespace
 
-int CheckSyntax(WorkingState& st, const char* text) {
+int CheckSyntax(WorkingState& st, const char* text, NumbersRead* numbers) {
   // The length is measured only as far as it matters, so a text of any length
   // is judged without reading or copying beyond the piece string's room.
   std::size_t length = 0;
@@ -54,7 +58,7 @@ int CheckSyntax(WorkingState& st, const char* text) {
   if (length == 0) return Fail(st, Error::kEmpty);
   if (length > static_cast<std::size_t>(kMaxPieces)) return Fail(st, Error::kTooManyCharacters);
 
-  st.numbers.count = 0;
+  if (numbers != nullptr) numbers->count = 0;
   unsigned char open = 0;  // brackets opened and not yet closed
   for (int i = 0; s[i] != 0; ++i) {
     char c = s[i];
@@ -83,8 +87,8 @@ int CheckSyntax(WorkingState& st, const char* text) {
       const int last = ReadNumber(s, i, &value);
       if (last < 0 || value > kValueLimit || (value > 0.0 && value < kValueFloor))
         return Fail(st, Error::kWrongNumber, {NumberArg(i)});
-      NumbersRead& read = st.numbers;
-      if (read.count < kMaxNumbers) {
+      if (numbers != nullptr && numbers->count < kMaxNumbers) {  // always room: see NumbersRead
+        NumbersRead& read = *numbers;
         read.value[read.count] = value;
         read.first[read.count] = static_cast<unsigned char>(i);
         read.last[read.count] = static_cast<unsigned char>(last);

@@ -10,7 +10,8 @@ namespace engine {
 // character. Returns 0 when the text is a well-formed equation, else the number
 // of the first error found (2..23), whose message has been appended to st.out.
 // Any byte string is accepted as input; a text of more than 255 characters is
-// copied only up to the piece string's room and rejected.
-int CheckSyntax(WorkingState& st, const char* text);
+// copied only up to the piece string's room and rejected. With `numbers`, the
+// numbers of a text that passes are written there for Tokenise.
+int CheckSyntax(WorkingState& st, const char* text, NumbersRead* numbers = nullptr);
 
 }  // namespace engine

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
+#include <string.h>  // strnlen
 
 namespace engine {
 
@@ -14,8 +16,13 @@ struct TextWriter {
   void Put(char c) {
     if (length + 1 < capacity) dest[length++] = c;
   }
+  // As many of the bytes of `s` as fit, in one copy: what Put(char) byte by byte keeps.
   void Put(const char* s) {
-    while (s != nullptr && *s != 0) Put(*s++);
+    if (s == nullptr || length + 1 >= capacity) return;
+    const std::size_t room = capacity - 1 - length;
+    const std::size_t n = ::strnlen(s, room);  // POSIX: stops at the terminator or the room
+    std::memcpy(dest + length, s, n);
+    length += n;
   }
   bool Full() const { return length + 1 >= capacity; }
   std::size_t Finish() {

@@ -2,7 +2,6 @@
 // Tokenising a checked equation text: function codes and number slots, in place.
 #include "engine/tokeniser.h"
 
-#include "engine/number_syntax.h"
 #include "engine/values.h"
 
 namespace engine {
@@ -16,7 +15,7 @@ Piece CodeOfName(const Piece* name) {
 
 }  // namespace
 
-bool Tokenise(WorkingState& st) {
+bool Tokenise(WorkingState& st, const NumbersRead& read) {
   Piece* s = st.Pieces();
   // The write index never passes the read index, so the text not yet read
   // stays as it was.
@@ -25,7 +24,6 @@ bool Tokenise(WorkingState& st) {
   // written so far are contiguous and this is the first free one; the value
   // store has no holes to close.
   int firstFree = kFirstVariableSlot;
-  const NumbersRead& read = st.numbers;
   int next = 0;  // the next number the syntax check has read
   for (int r = 0; s[r] != 0; ++r, ++w) {
     s[w] = s[r];
@@ -33,16 +31,15 @@ bool Tokenise(WorkingState& st) {
       s[w] = CodeOfName(s + r);
       r += 2;
     } else if ((s[r] >= '0' && s[r] <= '9') || s[r] == '.') {
-      double value = 0.0;
-      int last = 0;
-      if (next < read.count && read.first[next] == r) {
-        value = read.value[next];
-        last = read.last[next];
-        ++next;
-      } else {
-        last = ReadNumber(reinterpret_cast<const char*>(s), r, &value);
+      // The check read every number of the text it passed, in this order.
+      if (next >= read.count || read.first[next] != r) {
+        s[w + 1] = 0;
+        return false;
       }
-      if (last < 0 || !StoreValueBelow(s, w, st.main, value, 0.0, firstFree)) {
+      const double value = read.value[next];
+      const int last = read.last[next];
+      ++next;
+      if (!StoreValueBelow(s, w, st.main, value, 0.0, firstFree)) {
         s[w + 1] = 0;
         return false;
       }

@@ -2,6 +2,7 @@
 // The solution block: blank removal, the spaced and arrow-marked copy of the engine's lines.
 #include "frontend/solution_text.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -35,6 +36,19 @@ bool IsSpacedOperator(char c) {
   return c == '+' || c == '-' || c == '*' || c == '=' || c == '^';
 }
 
+// What a byte of the engine's lines asks of FormatSolutionText: kLineFeed and kOperator
+// only under markLines and spaceOperators; every other byte is copied as it stands.
+enum : unsigned char { kPlain = 0, kLineFeed = 1, kOperator = 2 };
+constexpr auto kByteKinds = [] {
+  struct Table { unsigned char kind[256]{}; } t;
+  t.kind[static_cast<unsigned char>('\n')] = kLineFeed;
+  for (const char c : {'+', '-', '*', '=', '^'}) t.kind[static_cast<unsigned char>(c)] = kOperator;
+  return t;
+}();
+
+// The most one round of the loop below writes: "\n<=> ", then " op ", then one byte.
+constexpr std::size_t kMostPerRound = 5 + 3 + 1;
+
 }  // namespace
 
 std::size_t FormatSolutionText(const char* source, char* dest, std::size_t capacity,
@@ -44,6 +58,45 @@ std::size_t FormatSolutionText(const char* source, char* dest, std::size_t capac
   if (source == nullptr) return w.Finish();
   const std::size_t n = std::strlen(source);
   std::size_t k = 0;
+  // While a whole round fits, the rounds write without a capacity check: they are the rounds
+  // of the checked loop below, which cuts nothing until the buffer is nearly full, and the
+  // checked loop goes on from the same byte. A plain byte is a round of its own (a copy).
+  const unsigned char wanted = static_cast<unsigned char>((markLines ? kLineFeed : 0) | (spaceOperators ? kOperator : 0));
+  std::size_t out = 0;
+  const std::size_t room = capacity - 1;
+  while (k + 1 < n && out + kMostPerRound <= room) {
+    // So many rounds fit however many bytes each writes, and none of them reaches the
+    // source's last byte, so k + 1 < n holds in each; a round takes at most two bytes.
+    const std::size_t rounds = std::min(n - 1 - k, (room - out) / kMostPerRound);
+    const char* p = source + k;
+    const char* const stop = p + rounds;
+    char* d = dest + out;
+    while (p < stop) {
+      const char c = *p;
+      if ((kByteKinds.kind[static_cast<unsigned char>(c)] & wanted) == 0) {
+        *d++ = c;
+        ++p;
+        continue;
+      }
+      if (markLines && c == '\n') {  // another byte follows: p < stop <= source + n - 1
+        std::memcpy(d, "\n<=> ", 5);
+        d += 5;
+        ++p;
+      }
+      // After a line feed p may be the last byte, which is never spaced.
+      if (spaceOperators && IsSpacedOperator(*p) && p + 1 < source + n) {
+        d[0] = ' ';
+        d[1] = *p;
+        d[2] = ' ';
+        d += 3;
+        ++p;
+      }
+      *d++ = *p++;
+    }
+    k = static_cast<std::size_t>(p - source);
+    out = static_cast<std::size_t>(d - dest);
+  }
+  w.length = out;
   while (k < n && !w.Full()) {
     if (markLines && source[k] == '\n' && k + 1 < n) {
       w.Put("\n<=> ");

@@ -15,13 +15,24 @@
 namespace frontend {
 
 void AppendLines(std::string& out, const char* text) {
+  // One pass: each CR that a LF follows is dropped, every other byte kept, so the text
+  // shrinks or keeps its length and is written in place behind what `out` holds.
+  const std::size_t n = std::strlen(text);
+  const std::size_t start = out.size();
+  out.resize(start + n);
+  char* dest = out.data() + start;
   const char* p = text;
-  while (const char* cr = std::strstr(p, "\r\n")) {
-    out.append(p, static_cast<std::size_t>(cr - p));
-    out += '\n';
-    p = cr + 2;
+  const char* end = text + n;
+  while (const char* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<std::size_t>(end - p)))) {
+    const bool pair = cr + 1 < end && cr[1] == '\n';
+    const std::size_t keep = static_cast<std::size_t>(cr - p) + (pair ? 0 : 1);
+    std::memcpy(dest, p, keep);
+    dest += keep;
+    p = cr + 1;
   }
-  out.append(p);
+  std::memcpy(dest, p, static_cast<std::size_t>(end - p));
+  dest += end - p;
+  out.resize(static_cast<std::size_t>(dest - out.data()));
 }
 
 std::string ResidualText(const engine::Residual& r, bool haveValue) {

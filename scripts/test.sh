@@ -38,12 +38,14 @@ echo "== build and test: address + undefined behaviour sanitizers =="
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir "$out/asan" --output-on-failure -j "$jobs"
 
-echo "== thread sanitizer: engines solving in parallel =="
-# Only the engine tests are built, and only the thread test runs: it is the one
-# that uses threads, and the rest of the suite runs in the builds above.
-"$root/scripts/build.sh" --target engine_tests "$out/tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCALVORA_TSAN=ON \
-  -DCALVORA_BUILD_GUI=OFF -DCALVORA_BUILD_BENCH=OFF
+echo "== thread sanitizer: engines solving in parallel, the command line's batch =="
+# Only what uses threads is built and run: the engine's thread test and calvora-cli's
+# batch on several threads (against one thread); the rest of the suite runs in the builds above.
+"$root/scripts/build.sh" --target engine_tests --target calvora-cli --target engine_dump "$out/tsan" \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCALVORA_TSAN=ON -DCALVORA_BUILD_GUI=OFF -DCALVORA_BUILD_BENCH=OFF
 TSAN_OPTIONS=halt_on_error=1 "$out/tsan/bin/engine_tests" --gtest_filter='Threads.*'
+TSAN_OPTIONS="halt_on_error=1 exitcode=66" bash "$root/tests/cli/batch_test.sh" "$out/tsan/bin/calvora-cli" \
+  "$out/tsan/bin/engine_dump" 600
 
 echo "== fuzz targets: replay of the kept inputs, then a short run of each =="
 "$root/scripts/fuzz.sh"

@@ -99,8 +99,9 @@ TEST(Tokeniser, PiecesAndSlots) {
   };
   for (const Case& c : cases) {
     WorkingState& st = FreshState();
-    ASSERT_EQ(CheckSyntax(st, c.text), 0) << c.text;
-    ASSERT_TRUE(Tokenise(st)) << c.text;
+    NumbersRead numbers;
+    ASSERT_EQ(CheckSyntax(st, c.text, &numbers), 0) << c.text;
+    ASSERT_TRUE(Tokenise(st, numbers)) << c.text;
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(st.Pieces())), c.pieces) << c.text;
     for (std::size_t k = 0; k < c.values.size(); ++k) {
       EXPECT_EQ(st.main.re[0x0B + k], c.values[k]) << c.text << " slot " << k;
@@ -113,13 +114,39 @@ TEST(Tokeniser, PiecesAndSlots) {
 // numbers of the next one: its slots start again at 0x8B.
 TEST(Tokeniser, EarlierSlotsAreOverwritten) {
   WorkingState& st = FreshState();
-  ASSERT_EQ(CheckSyntax(st, "x=3+5+9"), 0);
-  ASSERT_TRUE(Tokenise(st));
-  ASSERT_EQ(CheckSyntax(st, "x=9+3"), 0);
-  ASSERT_TRUE(Tokenise(st));
+  NumbersRead numbers;
+  ASSERT_EQ(CheckSyntax(st, "x=3+5+9", &numbers), 0);
+  ASSERT_TRUE(Tokenise(st, numbers));
+  ASSERT_EQ(CheckSyntax(st, "x=9+3", &numbers), 0);
+  ASSERT_TRUE(Tokenise(st, numbers));
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(st.Pieces())), "x=\x8B+\x8C");
   EXPECT_EQ(st.main.re[0x0B], 9.0);
   EXPECT_EQ(st.main.re[0x0C], 3.0);
+}
+
+// The numbers go from the check to the tokeniser as an argument: numbers read from another
+// text are refused, not taken for this one's, and 128 numbers in 255 characters all fit.
+TEST(Tokeniser, TakesTheNumbersTheCheckReadOfItsText) {
+  WorkingState& st = FreshState();
+  NumbersRead other;
+  ASSERT_EQ(CheckSyntax(st, "x=12+3", &other), 0);
+  ASSERT_EQ(CheckSyntax(st, "x=3+12", nullptr), 0);
+  EXPECT_FALSE(Tokenise(st, other));  // numbers at other places
+  NumbersRead none;
+  ASSERT_EQ(CheckSyntax(st, "x=3", &none), 0);
+  none.count = 0;
+  EXPECT_FALSE(Tokenise(st, none));
+
+  // The most numbers a text the check passes can hold: x, =, and 127 numbers between
+  // operators in 255 characters.
+  std::string most = "x=1";
+  while (most.size() < 255) most += "+1";
+  ASSERT_EQ(most.size(), 255u);
+  NumbersRead numbers;
+  ASSERT_EQ(CheckSyntax(st, most.c_str(), &numbers), 0);
+  EXPECT_EQ(numbers.count, 127);
+  ASSERT_TRUE(Tokenise(st, numbers));
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(st.Pieces())).substr(0, 6), "x=\x81+\x81+");
 }
 
 }  // namespace

@@ -2,11 +2,14 @@
 // Blank removal, the formatted copy of the engine's lines and the solution block.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
 
+#include "engine/text_writer.h"
 #include "frontend/solution_text.h"
+#include "frontend/solution_writer.h"
 
 namespace frontend {
 namespace {
@@ -83,6 +86,49 @@ TEST(FormatSolutionText, NeverWritesPastItsBuffer) {
     EXPECT_EQ(n, capacity - 1);
     EXPECT_EQ(dest[capacity - 1], 0);
     EXPECT_EQ(dest[capacity], '#');
+  }
+}
+
+// The rule of FormatSolutionText written out on its own: the whole spaced and marked copy,
+// then its first capacity - 1 bytes.
+std::string Reference(const std::string& s, std::size_t capacity, bool spacing, bool marking) {
+  std::string out;
+  const std::size_t n = s.size();
+  for (std::size_t k = 0; k < n;) {
+    if (marking && s[k] == '\n' && k + 1 < n) {
+      out += "\n<=> ";
+      ++k;
+    }
+    if (spacing && std::strchr("+-*=^", s[k]) != nullptr && k + 1 < n) {
+      out += ' ';
+      out += s[k++];
+      out += ' ';
+    }
+    out += s[k++];
+  }
+  return out.substr(0, capacity - 1);
+}
+
+TEST(FormatSolutionText, EqualsTheRuleAtEveryCapacity) {
+  // Random texts of operators, line ends and plain bytes: short ones at every capacity, long
+  // ones at capacities around where the copy without checks hands over to the checked one.
+  std::uint32_t seed = 12345;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, seed >> 16; };
+  const char alphabet[] = "+-*=^\r\nx1(/";
+  for (int round = 0; round < 3000; ++round) {
+    const bool longText = round % 10 == 0;
+    std::string source(longText ? 200 + next() % 2000 : next() % 24, 'x');
+    for (char& c : source) c = alphabet[next() % (sizeof alphabet - 1)];
+    const bool spacing = next() % 4 != 0, marking = next() % 4 != 0;
+    const std::size_t most = source.size() * 5 + 3;
+    for (std::size_t capacity = 1; capacity <= most; capacity += longText ? 1 + next() % 97 : 1) {
+      std::string dest(capacity + 8, '#');
+      const std::size_t n = FormatSolutionText(source.c_str(), dest.data(), capacity, spacing, marking);
+      ASSERT_EQ(std::string(dest.data(), n), Reference(source, capacity, spacing, marking))
+          << "source '" << source << "', capacity " << capacity;
+      ASSERT_EQ(dest[n], 0);
+      ASSERT_EQ(dest[capacity], '#');
+    }
   }
 }
 
@@ -207,6 +253,39 @@ TEST(Announcement, IsTheHeadingAndTheFinalLine) {
   SolveField(eng, "x=cos(x)", *buffers);
   FormatBlock(nullptr, buffers->equation, *buffers);
   EXPECT_EQ(Announcement(buffers->block), "Solution of 'x=cos(x)'\nNumerical solution: x = 0.739085 (checked).");
+}
+
+TEST(AppendLines, TurnsEachCrLfIntoALineFeedAndKeepsEveryOtherByte) {
+  struct Case { const char* in; const char* out; };
+  const Case cases[] = {
+      {"x=1\r\nx=2\r\n", "x=1\nx=2\n"},
+      {"a\rb\r\n", "a\rb\n"},       // a CR alone stays
+      {"a\r\r\nb", "a\r\nb"},       // only the CR before the LF goes
+      {"a\r", "a\r"},                // a CR at the end stays
+      {"\n\r\n\n", "\n\n\n"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    std::string out = "kept:";
+    AppendLines(out, c.in);
+    EXPECT_EQ(out, std::string("kept:") + c.out) << c.in;
+  }
+}
+
+TEST(TextWriter, PutsWhatFitsOfATextAndAlwaysTerminates) {
+  for (std::size_t capacity = 1; capacity <= 12; ++capacity) {
+    char dest[16];
+    std::memset(dest, '#', sizeof dest);
+    engine::TextWriter w{dest, capacity};
+    w.Put("abc");
+    w.Put('-');
+    w.Put("defgh");
+    w.Put(static_cast<const char*>(nullptr));
+    const std::size_t n = w.Finish();
+    EXPECT_EQ(std::string(dest, n), std::string("abc-defgh").substr(0, capacity - 1)) << capacity;
+    EXPECT_EQ(dest[n], 0);
+    EXPECT_EQ(dest[capacity], '#');
+  }
 }
 
 }  // namespace

@@ -184,6 +184,9 @@ if [ -f /usr/share/bash-completion/bash_completion ]; then
   [ "$(completions --la)" = "--language= " ] || fail "completion of --la: '$(completions --la)'"
   [ "$(completions --ver)" = "--verify --version " ] || fail "completion of --ver: '$(completions --ver)'"
   [ "$(completions --ex)" = "--explain " ] || fail "completion of --ex: '$(completions --ex)'"
+  [ "$(completions --jo)" = "--jobs= " ] || fail "completion of --jo: '$(completions --jo)'"
+  [ "$(completions --jobs = "")" = "$(printf '%s\n' 1 "$(nproc)" | sort -u | tr '\n' ' ')" ] ||
+    fail "thread counts after --jobs=: '$(completions --jobs = "")'"
   [ "$(completions --language "")" = "Deutsch English " ] || fail "languages completed: '$(completions --language "")'"
   # bash hands --language=De over as three words, the = on its own.
   [ "$(completions --language = De)" = "Deutsch " ] || fail "--language=De completed: '$(completions --language = De)'"
