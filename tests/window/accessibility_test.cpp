@@ -32,13 +32,6 @@ void Walk(QAccessibleInterface* iface, QList<QAccessibleInterface*>& out) {
   }
 }
 
-void ShipLanguages(DialogFixture& f) {
-  for (const char* name : {"Languages.ini", "Deutsch.ini", "English.ini"}) {
-    QFile src(QStringLiteral(CALVORA_DATA_DIR "/") + QLatin1String(name));
-    QVERIFY(src.open(QIODevice::ReadOnly));
-    f.Write(name, src.readAll().toStdString());
-  }
-}
 
 }  // namespace
 
@@ -99,7 +92,7 @@ class AccessibilityTest : public QObject {
     QFETCH(QString, germanName);
     QFETCH(QString, germanDescription);
     DialogFixture f;
-    ShipLanguages(f);
+    QVERIFY(f.ShipLanguages());
     CCalvoraDlg& d = f.Start();
     QWidget* control = d.GetDlgItem(id);
     QCOMPARE(Name(control), name);
@@ -116,7 +109,7 @@ class AccessibilityTest : public QObject {
   // nothing of the language before stays behind.
   void speechTextsFallBackToEnglish() {
     DialogFixture f;
-    ShipLanguages(f);
+    QVERIFY(f.ShipLanguages());
     f.Write("Languages.ini", "LanguageName=\"Deutsch\"\r\nLanguageFile=\"Deutsch.ini\"\r\n"
                              "LanguageName=\"Bare\"\r\nLanguageFile=\"Bare.ini\"\r\n");
     f.Write("Bare.ini", "FrmMain.m_BTNSolve=\"Go\"\r\nFrmMain.ACC_KEY_PLUS=\"\"\r\n");

@@ -19,13 +19,6 @@
 namespace window {
 namespace {
 
-void ShipLanguages(DialogFixture& f) {
-  for (const char* name : {"Languages.ini", "Deutsch.ini", "English.ini"}) {
-    QFile src(QStringLiteral(CALVORA_DATA_DIR "/") + QLatin1String(name));
-    QVERIFY(src.open(QIODevice::ReadOnly));
-    f.Write(name, src.readAll().toStdString());
-  }
-}
 
 // What calvora-cli --all prints for one equation, with CR LF line ends as the pane has them.
 std::string CommandLineAll(const std::string& equation, const std::string& folder, const std::string& language) {
@@ -62,7 +55,7 @@ class AllSolutionsTest : public QObject {
     QFETCH(QString, equation);
     QFETCH(QString, language);
     DialogFixture f;
-    ShipLanguages(f);
+    QVERIFY(f.ShipLanguages());
     CCalvoraDlg& d = f.Start();
     if (!language.isEmpty()) d.SelectLanguage(language.toStdString());
     QVERIFY(!d.FindMenuItem(ID_ALL_SOLUTIONS)->isChecked());
@@ -101,7 +94,7 @@ class AllSolutionsTest : public QObject {
 
   void theMenuItemsFollowTheLanguage() {
     DialogFixture f;
-    ShipLanguages(f);
+    QVERIFY(f.ShipLanguages());
     CCalvoraDlg& d = f.Start();
     d.SelectLanguage("Deutsch");
     QCOMPARE(d.FindMenuItem(ID_ALL_SOLUTIONS)->text(), QStringLiteral("Alle L\u00f6sungen"));

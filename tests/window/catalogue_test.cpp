@@ -133,11 +133,7 @@ class CatalogueTest : public QObject {
 
   void theShippedGermanFileApplies() {
     DialogFixture f;
-    for (const char* name : {"Languages.ini", "Deutsch.ini", "English.ini"}) {
-      QFile src(QStringLiteral(CALVORA_DATA_DIR "/") + QLatin1String(name));
-      QVERIFY(src.open(QIODevice::ReadOnly));
-      f.Write(name, src.readAll().toStdString());
-    }
+    QVERIFY(f.ShipLanguages());
     CCalvoraDlg& d = f.Start();
     d.SelectLanguage("Deutsch");
     QCOMPARE(d.m_acLanguageName, std::string("Deutsch"));

@@ -90,11 +90,6 @@ std::vector<std::string> Messages(const CTestPlatform& p) {
   return out;
 }
 
-// Copies the shipped language list and files into a fixture's program folder.
-void ShipLanguages(const DialogFixture& f) {
-  for (const char* name : {"Languages.ini", "English.ini", "Deutsch.ini"})
-    f.Write(name, Read(std::string(CALVORA_DATA_DIR "/") + name));
-}
 
 void WriteSettings(const DialogFixture& f, const std::string& text) {
   QDir().mkpath(QString::fromStdString(f.folder + "config/Ostrelle/Calvora"));
@@ -550,7 +545,7 @@ class DialogFilesTest : public QObject {
 
   void helpFallsBackToEnglishAndThenToTheHtmlDocument() {
     DialogFixture f;
-    ShipLanguages(f);
+    QVERIFY(f.ShipLanguages());
     WriteSettings(f, "LanguageName=\"Deutsch\"\r\n");
     f.Write("Calvora_English.html", "<!DOCTYPE html><html></html>");
     CCalvoraDlg& d = f.Start();
@@ -598,7 +593,7 @@ class DialogFilesTest : public QObject {
 
   void settingsSurviveACloseAndAStart() {
     DialogFixture f;
-    ShipLanguages(f);
+    QVERIFY(f.ShipLanguages());
     f.Write("a.vql", "x=1");
     f.Write("b.vql", "x=2");
     {
@@ -688,7 +683,7 @@ class DialogFilesTest : public QObject {
     {
       // A language that is not on the list: English texts, and the list's default is written.
       DialogFixture f;
-      ShipLanguages(f);
+      QVERIFY(f.ShipLanguages());
       WriteSettings(f, "LanguageName=\"Klingon\"\r\n");
       CCalvoraDlg& d = f.Start();
       QCOMPARE(d.m_BTNSolve->text(), QStringLiteral("Solve"));
@@ -698,7 +693,7 @@ class DialogFilesTest : public QObject {
     {
       // No stored language: the list's default is followed, and nothing is written for it.
       DialogFixture f;
-      ShipLanguages(f);
+      QVERIFY(f.ShipLanguages());
       CCalvoraDlg& d = f.Start();
       QCOMPARE(d.m_acLanguageName, std::string("English"));
       QVERIFY(d.close());

@@ -39,6 +39,19 @@ class DialogFixture {
     std::ofstream(folder + name, std::ios::binary) << bytes;
   }
 
+#ifdef CALVORA_DATA_DIR
+  // Copies the shipped language list and language files into the program
+  // folder; false when one of them cannot be read.
+  bool ShipLanguages() const {
+    for (const char* name : {"Languages.ini", "Deutsch.ini", "English.ini"}) {
+      QFile src(QStringLiteral(CALVORA_DATA_DIR "/") + QLatin1String(name));
+      if (!src.open(QIODevice::ReadOnly)) return false;
+      Write(name, src.readAll().toStdString());
+    }
+    return true;
+  }
+#endif
+
   // Writes the settings file the fixture's dialogs read at start-up.
   void WriteSettings(const std::string& bytes) const {
     QDir().mkpath(QString::fromStdString(folder + "config/Ostrelle/Calvora"));

@@ -96,11 +96,7 @@ class KeyboardTest : public QObject {
   void contextMenuShowsNoKeyTheWindowTakes() {
     QFETCH(QString, language);
     DialogFixture f;
-    for (const char* name : {"Languages.ini", "Deutsch.ini", "English.ini"}) {
-      QFile src(QStringLiteral(CALVORA_DATA_DIR "/") + QLatin1String(name));
-      QVERIFY(src.open(QIODevice::ReadOnly));
-      f.Write(name, src.readAll().toStdString());
-    }
+    QVERIFY(f.ShipLanguages());
     CCalvoraDlg& d = f.Start();
     d.SelectLanguage(language.toStdString());
     d.m_EDTEquation->setText(QStringLiteral("x=1"));

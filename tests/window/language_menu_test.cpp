@@ -38,13 +38,6 @@ std::string Read(const std::string& path) {
   return s.str();
 }
 
-void ShipLanguages(DialogFixture& f) {
-  for (const char* name : {"Languages.ini", "Deutsch.ini", "English.ini"}) {
-    QFile src(QStringLiteral(CALVORA_DATA_DIR "/") + QLatin1String(name));
-    QVERIFY(src.open(QIODevice::ReadOnly));
-    f.Write(name, src.readAll().toStdString());
-  }
-}
 
 void PutSettings(const DialogFixture& f, const std::string& text) {
   QDir().mkpath(QString::fromStdString(f.folder + "config/Ostrelle/Calvora"));
@@ -163,7 +156,7 @@ class LanguageMenuTest : public QObject {
 
   void choosingDeutschAppliesEveryGermanText() {
     DialogFixture f;
-    ShipLanguages(f);
+    QVERIFY(f.ShipLanguages());
     f.Write("License.txt", "MIT");
     f.Write("ReadMe.txt", "changes");
     f.Write("a.vql", "x=1");
@@ -242,7 +235,7 @@ class LanguageMenuTest : public QObject {
     QFETCH(QString, nextFile);
     QFETCH(QString, nextChecked);
     DialogFixture f;
-    ShipLanguages(f);
+    QVERIFY(f.ShipLanguages());
     const std::string before = "AlwaysClearSolution=\"0\"\r\nLanguageName=\"\"\r\n";
     PutSettings(f, before);
     {
@@ -268,7 +261,7 @@ class LanguageMenuTest : public QObject {
     const QString german = QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_de.qm");
     QVERIFY2(QFile::exists(german), "Qt's German texts come with the package qt6-translations-l10n");
     DialogFixture f;
-    ShipLanguages(f);
+    QVERIFY(f.ShipLanguages());
     CCalvoraDlg& d = f.Start();
     QMenu* languages = d.LanguagePopup();
     // The copy items of the field's and the pane's context menus, without their shortcuts.
@@ -329,7 +322,7 @@ class LanguageMenuTest : public QObject {
     QFETCH(QString, solve);
     QFETCH(std::string, stored);
     DialogFixture f;
-    ShipLanguages(f);
+    QVERIFY(f.ShipLanguages());
     if (settings != "-") PutSettings(f, settings);
     f.desktopLocale = desktop.toStdString();
     {

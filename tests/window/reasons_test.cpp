@@ -17,13 +17,6 @@
 namespace window {
 namespace {
 
-void ShipLanguages(DialogFixture& f) {
-  for (const char* name : {"Languages.ini", "Deutsch.ini", "English.ini"}) {
-    QFile src(QStringLiteral(CALVORA_DATA_DIR "/") + QLatin1String(name));
-    QVERIFY(src.open(QIODevice::ReadOnly));
-    f.Write(name, src.readAll().toStdString());
-  }
-}
 
 // What the pane holds after one solve of `equation` with the check box on: the
 // separator and the block, without the separator.
@@ -92,7 +85,7 @@ class ReasonsTest : public QObject {
     QFETCH(bool, reasons);
     QFETCH(QString, language);
     DialogFixture f;
-    ShipLanguages(f);
+    QVERIFY(f.ShipLanguages());
     CCalvoraDlg& d = f.Start();
     d.SelectLanguage(language.toStdString());
     if (reasons) d.OnCommand(ID_SHOW_REASONS);
@@ -108,7 +101,7 @@ class ReasonsTest : public QObject {
   // One block written out by hand, so a fault shared by the pane and the writer shows too.
   void reasonsStandUnderTheirLines() {
     DialogFixture f;
-    ShipLanguages(f);
+    QVERIFY(f.ShipLanguages());
     CCalvoraDlg& d = f.Start();
     d.OnCommand(ID_SHOW_REASONS);
     QCOMPARE(SolvedBlock(d, "2*x=4"),
@@ -127,7 +120,7 @@ class ReasonsTest : public QObject {
   // numbers and function names in it included.
   void reasonsArePlainInThePane() {
     DialogFixture f;
-    ShipLanguages(f);
+    QVERIFY(f.ShipLanguages());
     CCalvoraDlg& d = f.Start();
     d.OnCommand(ID_SHOW_REASONS);
     SolvedBlock(d, "sin(x)+x^2*3=0.5+x^2*3");
@@ -152,7 +145,7 @@ class ReasonsTest : public QObject {
   // whether the menu or the command toggled it.
   void menuItemFollowsTheStateAndTheLanguage() {
     DialogFixture f;
-    ShipLanguages(f);
+    QVERIFY(f.ShipLanguages());
     CCalvoraDlg& d = f.Start();
     QAction* item = d.FindMenuItem(ID_SHOW_REASONS);
     QVERIFY(item != nullptr);
@@ -174,7 +167,7 @@ class ReasonsTest : public QObject {
   // restored at the next start; Exit keeps the old value.
   void choiceSurvivesACloseAndAStart() {
     DialogFixture f;
-    ShipLanguages(f);
+    QVERIFY(f.ShipLanguages());
     {
       CCalvoraDlg& d = f.Start();
       d.OnCommand(ID_SHOW_REASONS);
@@ -198,7 +191,7 @@ class ReasonsTest : public QObject {
   // Save result writes the pane as it shows it, reasons included.
   void savedResultHoldsWhatThePaneShows() {
     DialogFixture f;
-    ShipLanguages(f);
+    QVERIFY(f.ShipLanguages());
     CCalvoraDlg& d = f.Start();
     d.OnCommand(ID_SHOW_REASONS);
     d.m_CHKAutoClear->setChecked(false);

@@ -97,13 +97,6 @@ class Listener {
   std::vector<Heard> m_Heard;
 };
 
-void ShipLanguages(DialogFixture& f) {
-  for (const char* name : {"Languages.ini", "Deutsch.ini", "English.ini"}) {
-    QFile src(QStringLiteral(CALVORA_DATA_DIR "/") + QLatin1String(name));
-    QVERIFY(src.open(QIODevice::ReadOnly));
-    f.Write(name, src.readAll().toStdString());
-  }
-}
 
 }  // namespace
 
@@ -122,7 +115,7 @@ class AnnouncementTest : public QObject {
     Listener listener;
     QVERIFY2(listener.Start(), "the listener did not start");
     DialogFixture f;
-    ShipLanguages(f);
+    QVERIFY(f.ShipLanguages());
     CCalvoraDlg& d = f.Start();
     QVERIFY(QTest::qWaitForWindowExposed(&d));
     // The bridge learns of the listener's registration over the bus, a moment

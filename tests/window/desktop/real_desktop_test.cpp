@@ -323,11 +323,7 @@ class RealDesktopTest : public QObject {
   // at least as wide as its widest entry and its heading.
   void germanSaveDialogShowsItsColumnsWhole() {
     DialogFixture f;
-    for (const char* name : {"Languages.ini", "Deutsch.ini", "English.ini"}) {
-      QFile src(QStringLiteral(CALVORA_DATA_DIR "/") + QLatin1String(name));
-      QVERIFY(src.open(QIODevice::ReadOnly));
-      f.Write(name, src.readAll().toStdString());
-    }
+    QVERIFY(f.ShipLanguages());
     CCalvoraDlg& d = f.Start();
     d.SelectLanguage("Deutsch");
     Settle(d);
