@@ -13,6 +13,7 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const puppeteer = require('puppeteer-core');
+const { findChromium } = require(require('path').join(__dirname, '..', 'tests', 'web', 'chromium'));
 
 const [pageDir, corpusFile, engineBench] = process.argv.slice(2);
 if (!corpusFile) {
@@ -20,23 +21,13 @@ if (!corpusFile) {
   process.exit(2);
 }
 
-function chromium() {
-  if (process.env.CALVORA_CHROMIUM) return process.env.CALVORA_CHROMIUM;
-  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
-    for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
-      const p = path.join(dir, name);
-      try { fs.accessSync(p, fs.constants.X_OK); return p; } catch (e) { /* next */ }
-    }
-  }
-  throw new Error('no chromium on PATH; set CALVORA_CHROMIUM');
-}
 
 async function main() {
   const corpus = fs.readFileSync(corpusFile, 'utf8').split('\n').map((l) => l.replace(/\r$/, '')).filter((l) => l.length);
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'calvora-bench-'));
   const args = ['--headless', '--disable-gpu', '--no-first-run', `--user-data-dir=${profile}`];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch({ executablePath: chromium(), headless: true, args, pipe: true, protocolTimeout: 0,
+  const browser = await puppeteer.launch({ executablePath: findChromium(), headless: true, args, pipe: true, protocolTimeout: 0,
     defaultViewport: { width: 1280, height: 800 } });
   try {
     const page = await browser.newPage();

@@ -8,11 +8,5 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 page=$(cd "$1" && pwd)
-deps=$page-test
-mkdir -p "$deps"
-cp "$root/tests/web/package.json" "$root/tests/web/package-lock.json" "$deps/"
-if ! cmp -s "$root/tests/web/package-lock.json" "$deps/installed.lock" 2>/dev/null; then
-  PUPPETEER_SKIP_DOWNLOAD=1 npm ci --prefix "$deps" --ignore-scripts --no-audit --no-fund --loglevel=error
-  cp "$root/tests/web/package-lock.json" "$deps/installed.lock"
-fi
+deps=$("$root/scripts/web-deps.sh" "$page")
 NODE_PATH=$deps/node_modules node "$root/bench/web_bench.js" "$page" "$root/bench/data/equations.txt" ${2:+"$2"}

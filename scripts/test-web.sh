@@ -9,13 +9,6 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 page=$(cd "$1" && pwd)
 cli=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
-deps=$page-test
-mkdir -p "$deps"
-cp "$root/tests/web/package.json" "$root/tests/web/package-lock.json" "$deps/"
-# Installed again only when the lock file changed since the last install.
-if ! cmp -s "$root/tests/web/package-lock.json" "$deps/installed.lock" 2>/dev/null; then
-  PUPPETEER_SKIP_DOWNLOAD=1 npm ci --prefix "$deps" --ignore-scripts --no-audit --no-fund --loglevel=error
-  cp "$root/tests/web/package-lock.json" "$deps/installed.lock"
-fi
+deps=$("$root/scripts/web-deps.sh" "$page")
 NODE_PATH=$deps/node_modules node "$root/tests/web/page_test.js" "$page" "$cli" \
   "$root/bench/data/equations.txt" "$root/data/Languages.ini" "$deps"

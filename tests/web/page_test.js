@@ -17,6 +17,7 @@ const os = require('node:os');
 const path = require('node:path');
 const { test } = require('node:test');
 const puppeteer = require('puppeteer-core');
+const { findChromium } = require('./chromium');
 
 const [pageDir, cli, corpusFile, languageList, shotDir] = process.argv.slice(2);
 if (!shotDir) {
@@ -62,16 +63,6 @@ function contrast(a, b) {
   return (hi + 0.05) / (lo + 0.05);
 }
 
-function findChromium() {
-  if (process.env.CALVORA_CHROMIUM) return process.env.CALVORA_CHROMIUM;
-  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
-    for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
-      const p = path.join(dir, name);
-      try { fs.accessSync(p, fs.constants.X_OK); return p; } catch (e) { /* next */ }
-    }
-  }
-  throw new Error('no chromium on PATH; set CALVORA_CHROMIUM');
-}
 
 // The keys of the shared key table, in the table's order (id, label), as the page's own
 // module gives them: a second instance of it, started in a page of its own.
