@@ -582,8 +582,13 @@ Sides Run(const EquationProgram& p, C x, int seed, FunctionNode* node, bool onCu
             // exp(b*log(a)) is the exponential of a rounded product: an error
             // of a few units of the product's last place, which the power
             // multiplies by itself (662^x at x = 0.5 + 200i rounds an exponent
-            // of size 1300 by 1e-13, and the power of size 25 by 3e-12).
-            if (viaExp) r.e += kFunctionUlps * kUnit * Size(b.v * la) * Size(r.v);
+            // of size 1300 by 1e-13, and the power of size 25 by 3e-12). An
+            // exponent rounded by a radian or more leaves nothing of the
+            // power's phase ((-1)^1e18 turns by pi*1e18).
+            if (viaExp) {
+              const double rounding = kFunctionUlps * kUnit * Size(b.v * la);
+              r.e = rounding >= 1.0 ? kInfinity : r.e + rounding * Size(r.v);
+            }
           }
           break;
         }
