@@ -584,10 +584,14 @@ Sides Run(const EquationProgram& p, C x, int seed, FunctionNode* node, bool onCu
             // multiplies by itself (662^x at x = 0.5 + 200i rounds an exponent
             // of size 1300 by 1e-13, and the power of size 25 by 3e-12). An
             // exponent rounded by a radian or more leaves nothing of the
-            // power's phase ((-1)^1e18 turns by pi*1e18).
+            // power's phase ((-1)^1e18 turns by pi*1e18), unless the power
+            // has fallen below the normal doubles, where it is known only to
+            // lie below them whatever its phase (x^x at -1e18, below).
             if (viaExp) {
               const double rounding = kFunctionUlps * kUnit * Size(b.v * la);
-              r.e = rounding >= 1.0 ? kInfinity : r.e + rounding * Size(r.v);
+              r.e = rounding < 1.0 ? r.e + rounding * Size(r.v)
+                    : Size(r.v) < kSmallest ? r.e + 2.0 * Size(r.v)
+                                            : kInfinity;
             }
           }
           break;

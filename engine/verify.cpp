@@ -215,11 +215,17 @@ bool SlopeHolds(const EquationProgram& program, const EquationValue& v, Complex 
   return there <= 2.0 * here && there >= 0.5 * here;
 }
 
-// Whether the Newton step from x lands on x itself, or on a double where the
-// miss is at most half of `miss`.
+// Whether the Newton step from x is at most a double long, or lands on a
+// double where the miss is at most half of `miss`.
 bool Located(const EquationProgram& program, const EquationValue& v, Complex x, double miss) {
   const Complex step = Quotient(v.difference, v.slope);
   if (!Finite(step)) return false;
+  // A step of up to a double: the root lies between x and a neighbour,
+  // and the miss is what x's own rounding leaves (0.25+x^381-8/x=x at
+  // 1.0056973102253559 misses by 3.8e-13 with a slope of 3307: the root is
+  // half a double away, and the neighbour misses by as much the other way).
+  const double size = std::fabs(x.re) + std::fabs(x.im);
+  if (std::fabs(step.re) + std::fabs(step.im) <= std::numeric_limits<double>::epsilon() * size) return true;
   const Complex next = Minus(x, step);
   if (next.re == x.re && next.im == x.im) return true;
   const EquationValue w = EvaluateEquation(program, next);
@@ -250,8 +256,8 @@ bool IsRoot(const EquationProgram& program, const EquationValue& v, Complex x) {
   // (a slope of 1e15 turns cos by a radian a double), and left minus right
   // is x - cos(...)^4, never below 4.15 there; 354^tan(x)+1 at -1.8e14 misses
   // by 1.5, never below 1. A root that near is located by the Newton step:
-  // at the double it points to the miss falls to half or less, or that
-  // double is x itself (the root lies within the last bit).
+  // it is at most a double long (the root lies within the last bit), or
+  // at the double it points to the miss falls to half or less.
   if (miss > v.noise && !Located(program, v, x, miss)) return false;
   // An argument of a logarithm or a square root within its rounding of their
   // cut may lie on it, where the values are the upper side's: the sides must
