@@ -190,6 +190,12 @@ struct Dual {
   // its imaginary part is an exact 0, so that it lies on the real axis
   // whatever its error (see OnCut).
   bool real = false;
+  // A bound of the error of the imaginary part alone, at most e: a sum or a
+  // product with real numbers keeps it relative to the imaginary part
+  // (1e3+7*x at x = -142.857 - 1.9e-13i has an error of 1e-13 but an
+  // imaginary part of -1.3e-12 known to the last bits), while a quotient, a
+  // power or a function shares e between the parts.
+  double ie = 0.0;
 };
 
 // The engine's logarithm: the argument in [0, 2*pi).
@@ -289,11 +295,13 @@ double RootError(C r, double es) { return r == 0.0 ? std::sqrt(es) : es / std::a
 // within its error of their cut as on it (OnCut); each such argument's error
 // comes from e and from its own rounding (atn(w) for w = 1e-61 - 6e-62i gives
 // the logarithm 1 - 1.2e-61i, where rounding leaves 1e-16 of 1: atn is pi
-// below the cut, and 0 on it).
-Undefined Evaluate(unsigned char function, C z, double e, C& w, int& snaps) {
+// below the cut, and 0 on it). A logarithm or a square root of z itself
+// takes z as on the cut when its imaginary part is within eImag, the error of
+// that part alone.
+Undefined Evaluate(unsigned char function, C z, double e, double eImag, C& w, int& snaps) {
   constexpr double kOwn = kFunctionUlps * kUnit;
   const bool snap = e >= 0.0;
-  if (snap && (function == fn::kLog || function == fn::kLgt || function == fn::kSqr)) z = OnCut(z, e, snaps);
+  if (snap && (function == fn::kLog || function == fn::kLgt || function == fn::kSqr)) z = OnCut(z, eImag, snaps);
   const C i{0.0, 1.0};
   // The square root of s, worked out from z, and the error of the arguments
   // of the logarithm that are formed with it.
@@ -371,7 +379,7 @@ Undefined Evaluate(unsigned char function, C z, double e, C& w, int& snaps) {
 Undefined FunctionValue(unsigned char function, Complex zin, Complex& out) {
   C w;
   int snaps = 0;
-  const Undefined why = Evaluate(function, C{zin.re, zin.im}, -1.0, w, snaps);
+  const Undefined why = Evaluate(function, C{zin.re, zin.im}, -1.0, 0.0, w, snaps);
   if (why != Undefined::kNone) return why;
   out = {w.real(), w.imag()};
   return Undefined::kNone;
@@ -476,9 +484,10 @@ struct Slot {
   double part[4];  // value re, im, derivative re, im
   double e;
   bool real;
+  double ie;
 };
 
-Dual Load(const Slot& s) { return {C{s.part[0], s.part[1]}, C{s.part[2], s.part[3]}, s.e, s.real}; }
+Dual Load(const Slot& s) { return {C{s.part[0], s.part[1]}, C{s.part[2], s.part[3]}, s.e, s.real, s.ie}; }
 
 void Put(Slot& s, const Dual& d) {
   s.part[0] = d.v.real();
@@ -487,6 +496,7 @@ void Put(Slot& s, const Dual& d) {
   s.part[3] = d.d.imag();
   s.e = d.e;
   s.real = d.real;
+  s.ie = d.ie;
 }
 
 struct Sides {
@@ -513,10 +523,10 @@ Sides Run(const EquationProgram& p, C x, int seed, FunctionNode* node, bool onCu
     const EquationOp& op = p.op[k];
     switch (op.code) {
       case kOpNumber:
-        Put(stack[top++], {C{op.number, 0.0}, C{0.0, 0.0}, 0.0, true});
+        Put(stack[top++], {C{op.number, 0.0}, C{0.0, 0.0}, 0.0, true, 0.0});
         continue;
       case kOpX:
-        Put(stack[top++], {x, xSlope, 0.0, x.imag() == 0.0});
+        Put(stack[top++], {x, xSlope, 0.0, x.imag() == 0.0, 0.0});
         continue;
       case kOpNeg:
         for (double& part : stack[top - 1].part) part = -part;
@@ -572,7 +582,7 @@ Sides Run(const EquationProgram& p, C x, int seed, FunctionNode* node, bool onCu
             // The base's logarithm, with a base within its error of the cut
             // taken as on it (OnCut): htn(x*6)^x at 35 - 0.57i, where htn is
             // 1 - 4e-183i, is exp(2*pi*i*x), nearly x, below the cut, and 1 on it.
-            const C la = Log(a.real || !onCut ? a.v : OnCut(a.v, a.e, snaps));
+            const C la = Log(a.real || !onCut ? a.v : OnCut(a.v, a.ie, snaps));
             const bool viaExp = !(a.v.imag() == 0.0 && a.v.real() > 0.0 && b.v.imag() == 0.0);
             r.v = viaExp ? std::exp(b.v * la) : C{std::pow(a.v.real(), b.v.real()), 0.0};
             r.d = r.v * (b.d * la + b.v * a.d / a.v);
@@ -605,6 +615,18 @@ Sides Run(const EquationProgram& p, C x, int seed, FunctionNode* node, bool onCu
       if (!(op.code <= kOpSub && exactZero)) r.e += kArithmeticUlps * kUnit * Size(r.v);
       // An exact 0 is real whatever its operands (0*x, x-x).
       r.real = real || (r.v == 0.0 && r.e == 0.0);
+      // The imaginary part's own error (see Dual::ie).
+      const double own = exactZero ? 0.0 : kArithmeticUlps * kUnit;
+      if (op.code <= kOpSub) {
+        r.ie = a.ie + b.ie + own * std::fabs(r.v.imag());
+      } else if (op.code == kOpMul) {
+        r.ie = std::fabs(b.v.imag()) * a.e + std::fabs(b.v.real()) * a.ie + std::fabs(a.v.real()) * b.ie +
+               std::fabs(a.v.imag()) * b.e + a.e * b.e +
+               own * (std::fabs(a.v.real() * b.v.imag()) + std::fabs(a.v.imag() * b.v.real()));
+      } else {
+        r.ie = r.e;
+      }
+      if (!(r.ie <= r.e)) r.ie = r.e;
       if (!Finite(r.v)) return fail(Undefined::kOverflow);
       // A product, quotient or power of numbers that are not 0 has no
       // relative precision left once it falls below the normal doubles: it
@@ -624,7 +646,7 @@ Sides Run(const EquationProgram& p, C x, int seed, FunctionNode* node, bool onCu
     // it is computed; any other is taken as on a cut when it lies within its
     // error of one (OnCut).
     C value;
-    const Undefined why = Evaluate(op.code, a.v, a.real || !onCut ? -1.0 : a.e, value, snaps);
+    const Undefined why = Evaluate(op.code, a.v, a.real || !onCut ? -1.0 : a.e, a.ie, value, snaps);
     if (why != Undefined::kNone) return fail(why);
     const Complex w{value.real(), value.imag()};
     const C slope = FunctionSlope(op.code, a.v, value);
@@ -668,7 +690,7 @@ Sides Run(const EquationProgram& p, C x, int seed, FunctionNode* node, bool onCu
       node->value = w;
       d = C{1.0, 0.0};
     }
-    Put(stack[top - 1], {value, d, error, a.real && RealOnReals(op.code, a.v.real())});
+    Put(stack[top - 1], {value, d, error, a.real && RealOnReals(op.code, a.v.real()), error});
   }
   result.right = Load(stack[--top]);
   result.snapped = snaps > 0;
