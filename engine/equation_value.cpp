@@ -186,6 +186,16 @@ struct Dual {
   C v;
   C d;
   double e;
+  // The value is real in exact arithmetic too, not only in its rounded form:
+  // its imaginary part is an exact 0, so that it lies on the real axis
+  // whatever its error (see OnCut).
+  bool real = false;
+  // A bound of the error of the imaginary part alone, at most e: a sum or a
+  // product with real numbers keeps it relative to the imaginary part
+  // (1e3+7*x at x = -142.857 - 1.9e-13i has an error of 1e-13 but an
+  // imaginary part of -1.3e-12 known to the last bits), while a quotient, a
+  // power or a function shares e between the parts.
+  double ie = 0.0;
 };
 
 // The engine's logarithm: the argument in [0, 2*pi).
@@ -256,43 +266,90 @@ bool CompileEquation(WorkingState& st, const char* equation, EquationProgram& pr
   return program.valid;
 }
 
-Undefined FunctionValue(unsigned char function, Complex zin, Complex& out) {
-  const C z{zin.re, zin.im};
+namespace {
+
+// The cuts of the engine's logarithm and square root lie on the positive real
+// axis, and the values on them are those of the upper side (arg 0, the root
+// with a non-negative imaginary part); just below, the logarithm is 2*pi*i
+// further and the root has the other sign. An argument that lies within its
+// rounding error of the axis cannot be told by the arithmetic from one on it,
+// and is taken as on it: so is a limit at the cut, approached from below,
+// told from a root (5=-sqr(662^x) at a point where 662^x is 25 - 1.6e-14i
+// with an error of 1e-13: sqr is -5 there and the sides agree, but it never
+// takes the value -5, and on the cut it is 5), while a root on the cut that
+// the side above leads up to (x*-log(7*x^x)=x, where 7*x^x is e^-1) stays one.
+// `eu` is the error of u; none (0) leaves u as it is. Counts in `snaps` each
+// argument it moves.
+C OnCut(C u, double eu, int& snaps) {
+  if (!(eu > 0.0 && u.real() > 0.0 && std::fabs(u.imag()) <= eu) || u.imag() == 0.0) return u;
+  ++snaps;
+  return {u.real(), 0.0};
+}
+
+// The bound of the error of r = Sqr(s) from an error es of s: the slope
+// 1/(2r), or at r = 0 the root of the error.
+double RootError(C r, double es) { return r == 0.0 ? std::sqrt(es) : es / std::abs(r); }
+
+// The value of `function` at z. With e >= 0, the error of z, the square root
+// and the logarithm that an inverse function is built from take an argument
+// within its error of their cut as on it (OnCut); each such argument's error
+// comes from e and from its own rounding (atn(w) for w = 1e-61 - 6e-62i gives
+// the logarithm 1 - 1.2e-61i, where rounding leaves 1e-16 of 1: atn is pi
+// below the cut, and 0 on it). A logarithm or a square root of z itself
+// takes z as on the cut when its imaginary part is within eImag, the error of
+// that part alone.
+Undefined Evaluate(unsigned char function, C z, double e, double eImag, C& w, int& snaps) {
+  constexpr double kOwn = kFunctionUlps * kUnit;
+  const bool snap = e >= 0.0;
+  if (snap && (function == fn::kLog || function == fn::kLgt || function == fn::kSqr)) z = OnCut(z, eImag, snaps);
   const C i{0.0, 1.0};
-  C w;
+  // The square root of s, worked out from z, and the error of the arguments
+  // of the logarithm that are formed with it.
+  auto root = [&](C s, double& eu) {
+    const double es = snap ? 2.0 * std::abs(z) * e + kOwn * (std::norm(z) + 1.0) : 0.0;
+    const C r = Sqr(OnCut(s, es, snaps));
+    eu = snap ? e + RootError(r, es) + kOwn * (std::abs(z) + std::abs(r)) : 0.0;
+    return r;
+  };
+  auto pair = [&](C u, C other, double eu) { return LogOfPair(OnCut(u, eu, snaps), OnCut(other, eu, snaps)); };
+  auto ratio = [&](C a, C b) {
+    const C u = a / b;
+    return OnCut(u, snap ? std::abs(u) * e * (1.0 / std::abs(a) + 1.0 / std::abs(b)) + kOwn * std::abs(u) : 0.0, snaps);
+  };
+  double eu = 0.0;
   switch (function) {
     case fn::kAcs: {  // -i*log(z + sqrt(z*z - 1))
-      const C r = Sqr(z * z - 1.0);
-      w = -i * LogOfPair(z + r, z - r);
+      const C r = root(z * z - 1.0, eu);
+      w = -i * pair(z + r, z - r, eu);
       break;
     }
     case fn::kAhc: {  // log(z - sqrt(z*z - 1))
-      const C r = Sqr(z * z - 1.0);
-      w = LogOfPair(z - r, z + r);
+      const C r = root(z * z - 1.0, eu);
+      w = pair(z - r, z + r, eu);
       break;
     }
     case fn::kAhs: {  // log(z + sqrt(z*z + 1))
-      const C r = Sqr(z * z + 1.0);
-      w = LogOfPair(z + r, r - z);
+      const C r = root(z * z + 1.0, eu);
+      w = pair(z + r, r - z, eu);
       break;
     }
     case fn::kAsn: {  // -i*log(sqrt(1 - z*z) + i*z)
-      const C r = Sqr(1.0 - z * z);
-      w = -i * LogOfPair(r + i * z, r - i * z);
+      const C r = root(1.0 - z * z, eu);
+      w = -i * pair(r + i * z, r - i * z, eu);
       break;
     }
     case fn::kAtn: {  // -i/2*log((1 + i*z) / (1 - i*z))
       const C a = 1.0 + i * z;
       const C b = 1.0 - i * z;
       if (a == 0.0 || b == 0.0) return Undefined::kAtnPole;
-      w = C{0.0, -0.5} * Log(a / b);
+      w = C{0.0, -0.5} * Log(ratio(a, b));
       break;
     }
     case fn::kAht: {  // log((1 + z) / (1 - z)) / 2
       const C a = 1.0 + z;
       const C b = 1.0 - z;
       if (a == 0.0 || b == 0.0) return Undefined::kAhtPole;
-      w = 0.5 * Log(a / b);
+      w = 0.5 * Log(ratio(a, b));
       break;
     }
     case fn::kCos: w = std::cos(z); break;
@@ -314,6 +371,16 @@ Undefined FunctionValue(unsigned char function, Complex zin, Complex& out) {
     default: return Undefined::kOverflow;
   }
   if (!Finite(w)) return Undefined::kOverflow;
+  return Undefined::kNone;
+}
+
+}  // namespace
+
+Undefined FunctionValue(unsigned char function, Complex zin, Complex& out) {
+  C w;
+  int snaps = 0;
+  const Undefined why = Evaluate(function, C{zin.re, zin.im}, -1.0, 0.0, w, snaps);
+  if (why != Undefined::kNone) return why;
   out = {w.real(), w.imag()};
   return Undefined::kNone;
 }
@@ -392,6 +459,21 @@ bool IsExponential(unsigned char function) {
   return function == fn::kExp || function == fn::kHcs;
 }
 
+// Whether a function takes a real argument z to a real value in exact
+// arithmetic (sqr(-4) is 2i, acs(2) is 1.317i, atn(3) is real).
+bool RealOnReals(unsigned char function, double z) {
+  switch (function) {
+    case fn::kLog:
+    case fn::kLgt: return z > 0.0;
+    case fn::kSqr: return z >= 0.0;
+    case fn::kAcs:
+    case fn::kAsn: return z >= -1.0 && z <= 1.0;
+    case fn::kAhc: return z >= 1.0;
+    case fn::kAht: return z > -1.0 && z < 1.0;
+    default: return true;  // sin, cos, tan, exp, hcs, hsn, htn, atn, ahs
+  }
+}
+
 // Propagates an operand's error bound through a factor of sensitivity `slope`;
 // an exact operand brings none, whatever the slope.
 double Carried(double error, C slope) { return error == 0.0 ? 0.0 : error * Size(slope); }
@@ -401,9 +483,11 @@ double Carried(double error, C slope) { return error == 0.0 ? 0.0 : error * Size
 struct Slot {
   double part[4];  // value re, im, derivative re, im
   double e;
+  bool real;
+  double ie;
 };
 
-Dual Load(const Slot& s) { return {C{s.part[0], s.part[1]}, C{s.part[2], s.part[3]}, s.e}; }
+Dual Load(const Slot& s) { return {C{s.part[0], s.part[1]}, C{s.part[2], s.part[3]}, s.e, s.real, s.ie}; }
 
 void Put(Slot& s, const Dual& d) {
   s.part[0] = d.v.real();
@@ -411,19 +495,23 @@ void Put(Slot& s, const Dual& d) {
   s.part[2] = d.d.real();
   s.part[3] = d.d.imag();
   s.e = d.e;
+  s.real = d.real;
+  s.ie = d.ie;
 }
 
 struct Sides {
   Undefined undefined = Undefined::kNone;
   bool underflow = false;
+  bool snapped = false;  // an argument was taken onto a cut
   Dual left{}, right{};
 };
 
 // Runs the program at x. With `seed` at an instruction applying a function,
 // derivatives are taken with respect to that function's value instead of x,
 // and the function's argument and value are kept in `node`.
-Sides Run(const EquationProgram& p, C x, int seed, FunctionNode* node) {
+Sides Run(const EquationProgram& p, C x, int seed, FunctionNode* node, bool onCut = false) {
   Sides result;
+  int snaps = 0;
   Slot stack[kStackRoom];  // left uninitialised: only what is pushed is read
   int top = 0;
   const C xSlope = seed < 0 ? C{1.0, 0.0} : C{0.0, 0.0};
@@ -435,10 +523,10 @@ Sides Run(const EquationProgram& p, C x, int seed, FunctionNode* node) {
     const EquationOp& op = p.op[k];
     switch (op.code) {
       case kOpNumber:
-        Put(stack[top++], {C{op.number, 0.0}, C{0.0, 0.0}, 0.0});
+        Put(stack[top++], {C{op.number, 0.0}, C{0.0, 0.0}, 0.0, true, 0.0});
         continue;
       case kOpX:
-        Put(stack[top++], {x, xSlope, 0.0});
+        Put(stack[top++], {x, xSlope, 0.0, x.imag() == 0.0, 0.0});
         continue;
       case kOpNeg:
         for (double& part : stack[top - 1].part) part = -part;
@@ -453,6 +541,7 @@ Sides Run(const EquationProgram& p, C x, int seed, FunctionNode* node) {
       const Dual b = Load(stack[--top]);
       const Dual a = Load(stack[top - 1]);
       Dual r{};
+      bool real = a.real && b.real;
       switch (op.code) {
         case kOpAdd:
           r = {a.v + b.v, a.d + b.d, a.e + b.e};
@@ -473,6 +562,7 @@ Sides Run(const EquationProgram& p, C x, int seed, FunctionNode* node) {
         case kOpPow: {
           long long n = 0;
           const bool whole = IsWhole(b.v, n) && b.d == 0.0 && b.e == 0.0;
+          real = real && (whole || a.v.real() >= 0.0);
           if (a.v == 0.0) {
             // 0 to a power: 0 for a positive real part, else undefined (the
             // steps fold 0^-1 to 0, which hides a division by zero).
@@ -489,20 +579,54 @@ Sides Run(const EquationProgram& p, C x, int seed, FunctionNode* node) {
             r.d = n == 0 ? C{0.0, 0.0} : static_cast<double>(n) * WholePower(a.v, n - 1) * a.d;
             r.e = Carried(a.e, static_cast<double>(n) * r.v / a.v);
           } else {
-            const C la = Log(a.v);
-            r.v = a.v.imag() == 0.0 && a.v.real() > 0.0 && b.v.imag() == 0.0
-                      ? C{std::pow(a.v.real(), b.v.real()), 0.0}
-                      : std::exp(b.v * la);
+            // The base's logarithm, with a base within its error of the cut
+            // taken as on it (OnCut): htn(x*6)^x at 35 - 0.57i, where htn is
+            // 1 - 4e-183i, is exp(2*pi*i*x), nearly x, below the cut, and 1 on it.
+            const C la = Log(a.real || !onCut ? a.v : OnCut(a.v, a.ie, snaps));
+            const bool viaExp = !(a.v.imag() == 0.0 && a.v.real() > 0.0 && b.v.imag() == 0.0);
+            r.v = viaExp ? std::exp(b.v * la) : C{std::pow(a.v.real(), b.v.real()), 0.0};
             r.d = r.v * (b.d * la + b.v * a.d / a.v);
             r.e = a.e * 2.0 >= Size(a.v) ? kInfinity
                                          : Carried(a.e, r.v * b.v / a.v) * 2.0 + Carried(b.e, r.v * la);
             r.e += kFunctionUlps * kUnit * Size(r.v);
+            // exp(b*log(a)) is the exponential of a rounded product: an error
+            // of a few units of the product's last place, which the power
+            // multiplies by itself (662^x at x = 0.5 + 200i rounds an exponent
+            // of size 1300 by 1e-13, and the power of size 25 by 3e-12). An
+            // exponent rounded by a radian or more leaves nothing of the
+            // power's phase ((-1)^1e18 turns by pi*1e18), unless the power
+            // has fallen below the normal doubles, where it is known only to
+            // lie below them whatever its phase (x^x at -1e18, below).
+            if (viaExp) {
+              const double rounding = kFunctionUlps * kUnit * Size(b.v * la);
+              r.e = rounding < 1.0 ? r.e + rounding * Size(r.v)
+                    : Size(r.v) < kSmallest ? r.e + 2.0 * Size(r.v)
+                                            : kInfinity;
+            }
           }
           break;
         }
         default: break;
       }
-      r.e += kArithmeticUlps * kUnit * Size(r.v);
+      // A sum with an exact 0 is the other term, not rounded: x+0*sqr(10)^x
+      // at x = -7e13 is x to the last bit, where rounding it would put an
+      // error of 0.03 into a tan of it.
+      const bool exactZero = (a.v == 0.0 && a.e == 0.0) || (b.v == 0.0 && b.e == 0.0);
+      if (!(op.code <= kOpSub && exactZero)) r.e += kArithmeticUlps * kUnit * Size(r.v);
+      // An exact 0 is real whatever its operands (0*x, x-x).
+      r.real = real || (r.v == 0.0 && r.e == 0.0);
+      // The imaginary part's own error (see Dual::ie).
+      const double own = exactZero ? 0.0 : kArithmeticUlps * kUnit;
+      if (op.code <= kOpSub) {
+        r.ie = a.ie + b.ie + own * std::fabs(r.v.imag());
+      } else if (op.code == kOpMul) {
+        r.ie = std::fabs(b.v.imag()) * a.e + std::fabs(b.v.real()) * a.ie + std::fabs(a.v.real()) * b.ie +
+               std::fabs(a.v.imag()) * b.e + a.e * b.e +
+               own * (std::fabs(a.v.real() * b.v.imag()) + std::fabs(a.v.imag() * b.v.real()));
+      } else {
+        r.ie = r.e;
+      }
+      if (!(r.ie <= r.e)) r.ie = r.e;
       if (!Finite(r.v)) return fail(Undefined::kOverflow);
       // A product, quotient or power of numbers that are not 0 has no
       // relative precision left once it falls below the normal doubles: it
@@ -518,10 +642,13 @@ Sides Run(const EquationProgram& p, C x, int seed, FunctionNode* node) {
     }
     // A function of the value on top.
     const Dual a = Load(stack[top - 1]);
-    Complex w{};
-    const Undefined why = FunctionValue(op.code, {a.v.real(), a.v.imag()}, w);
+    // An argument that is real in exact arithmetic lies on the real axis as
+    // it is computed; any other is taken as on a cut when it lies within its
+    // error of one (OnCut).
+    C value;
+    const Undefined why = Evaluate(op.code, a.v, a.real || !onCut ? -1.0 : a.e, a.ie, value, snaps);
     if (why != Undefined::kNone) return fail(why);
-    const C value{w.re, w.im};
+    const Complex w{value.real(), value.imag()};
     const C slope = FunctionSlope(op.code, a.v, value);
     // The inverse functions' own formulas round their argument as they go
     // (1 - z*z inside asn loses all digits next to z = 1), which acts as an
@@ -563,18 +690,22 @@ Sides Run(const EquationProgram& p, C x, int seed, FunctionNode* node) {
       node->value = w;
       d = C{1.0, 0.0};
     }
-    Put(stack[top - 1], {value, d, error});
+    Put(stack[top - 1], {value, d, error, a.real && RealOnReals(op.code, a.v.real()), error});
   }
   result.right = Load(stack[--top]);
+  result.snapped = snaps > 0;
   return result;
 }
 
 }  // namespace
 
-EquationValue EvaluateEquation(const EquationProgram& program, Complex x) {
+namespace {
+
+EquationValue Evaluated(const EquationProgram& program, Complex x, bool onCut) {
   EquationValue out;
   if (!program.valid || program.symbolic) return out;
-  const Sides e = Run(program, C{x.re, x.im}, -1, nullptr);
+  const Sides e = Run(program, C{x.re, x.im}, -1, nullptr, onCut);
+  out.snapped = e.snapped;
   out.undefined = e.undefined;
   out.underflow = e.underflow;
   if (e.undefined != Undefined::kNone) return out;
@@ -601,6 +732,12 @@ EquationValue EvaluateEquation(const EquationProgram& program, Complex x) {
   }
   return out;
 }
+
+}  // namespace
+
+EquationValue EvaluateEquation(const EquationProgram& program, Complex x) { return Evaluated(program, x, false); }
+
+EquationValue EvaluateEquationOnCut(const EquationProgram& program, Complex x) { return Evaluated(program, x, true); }
 
 bool EvaluateFunctionNode(const EquationProgram& program, Complex x, int op, FunctionNode& node) {
   if (!program.valid || program.symbolic || op < 0 || op >= program.count ||

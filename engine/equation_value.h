@@ -64,6 +64,8 @@ struct EquationValue {
   // Some value fell below the normal doubles on the way: an exact 0 may then
   // stand for a number too small for a double (1e-18^378).
   bool underflow = false;
+  // (EvaluateEquationOnCut) some argument was taken onto a cut.
+  bool snapped = false;
 };
 
 // Evaluates a valid, non-symbolic program at x. Each function takes the
@@ -72,6 +74,14 @@ struct EquationValue {
 // inverse functions are built from these as the engine builds them. Unlike
 // the steps, nothing is flushed to zero: 0^-1 and 0/0 are undefined here.
 EquationValue EvaluateEquation(const EquationProgram& program, Complex x);
+
+// The same, with every argument of a logarithm or a square root (those that
+// the inverse functions and the powers are built from included) that lies
+// within its rounding error of their cut, the positive real axis, taken as on
+// it, where the values are the upper side's; an argument that is real in exact
+// arithmetic is left as it is. The arithmetic cannot tell such an argument
+// from one on the cut: a root must hold either way.
+EquationValue EvaluateEquationOnCut(const EquationProgram& program, Complex x);
 
 // The derivative of left minus right with respect to the value of the
 // function applied by instruction `op` (taking that value as free), with the

@@ -215,6 +215,23 @@ bool SlopeHolds(const EquationProgram& program, const EquationValue& v, Complex 
   return there <= 2.0 * here && there >= 0.5 * here;
 }
 
+// Whether the Newton step from x is at most a double long, or lands on a
+// double where the miss is at most half of `miss`.
+bool Located(const EquationProgram& program, const EquationValue& v, Complex x, double miss) {
+  const Complex step = Quotient(v.difference, v.slope);
+  if (!Finite(step)) return false;
+  // A step of up to a double: the root lies between x and a neighbour,
+  // and the miss is what x's own rounding leaves (0.25+x^381-8/x=x at
+  // 1.0056973102253559 misses by 3.8e-13 with a slope of 3307: the root is
+  // half a double away, and the neighbour misses by as much the other way).
+  const double size = std::fabs(x.re) + std::fabs(x.im);
+  if (std::fabs(step.re) + std::fabs(step.im) <= std::numeric_limits<double>::epsilon() * size) return true;
+  const Complex next = Minus(x, step);
+  if (next.re == x.re && next.im == x.im) return true;
+  const EquationValue w = EvaluateEquation(program, next);
+  return w.undefined == Undefined::kNone && std::fabs(w.difference.re) + std::fabs(w.difference.im) <= 0.5 * miss;
+}
+
 }  // namespace
 
 bool IsRoot(const EquationProgram& program, const EquationValue& v, Complex x) {
@@ -232,6 +249,26 @@ bool IsRoot(const EquationProgram& program, const EquationValue& v, Complex x) {
   // would vanish, it is about the same beside a root and a fraction of
   // itself beside a pole, whose slope falls with the square of the distance.
   if (miss > kNoiseFactor * (v.noise - v.xNoise) && !SlopeHolds(program, v, x)) return false;
+  // A miss beyond the bound itself is within the noise only by the margin of
+  // kNoiseFactor, which the bound's looseness grants a root a few doubles
+  // away; but a steep side whose rounding is all noise leaves such misses
+  // everywhere. x=cos(603^x)^4 at 5.15 misses by 4.95 with a bound of 1.48
+  // (a slope of 1e15 turns cos by a radian a double), and left minus right
+  // is x - cos(...)^4, never below 4.15 there; 354^tan(x)+1 at -1.8e14 misses
+  // by 1.5, never below 1. A root that near is located by the Newton step:
+  // it is at most a double long (the root lies within the last bit), or
+  // at the double it points to the miss falls to half or less.
+  if (miss > v.noise && !Located(program, v, x, miss)) return false;
+  // An argument of a logarithm or a square root within its rounding of their
+  // cut may lie on it, where the values are the upper side's: the sides must
+  // agree there too. So a limit at the cut approached from below, where they
+  // come as near as they like without meeting (5=-sqr(662^x): sqr takes no
+  // value -5, but is -5 + 1.6e-15i at 25 - 1.6e-14i), is no root, while a
+  // root on the cut that the side above leads up to holds either way.
+  const EquationValue c = EvaluateEquationOnCut(program, x);
+  if (c.snapped && (c.undefined != Undefined::kNone || !std::isfinite(c.noise) ||
+                    std::fabs(c.difference.re) + std::fabs(c.difference.im) > kNoiseFactor * c.noise))
+    return false;
   // Within the noise; but so must no point be that lies beyond the engine's
   // precision of x. Where the sides run side by side over a long stretch
   // (hcs(ahs(x)) and x differ by 1/(2x) for large x) the noise covers the

@@ -62,8 +62,11 @@ struct SolutionCheck {
 };
 
 // Whether the evaluation v of `program` at x shows x to be a root: left minus
-// right is within a few times its own rounding noise there, and no longer so
-// at the engine's precision away from x (the root is where x is).
+// right is within a few times its own rounding noise there, also with every
+// argument of a logarithm or a square root that lies within its rounding of
+// their cut taken on it (EvaluateEquationOnCut), a miss beyond the noise is
+// located by a Newton step, and the miss is no longer within the noise at the
+// engine's precision away from x (the root is where x is).
 bool IsRoot(const EquationProgram& program, const EquationValue& v, Complex x);
 
 // The verdict on x for a compiled equation, as explained at its definition.

@@ -146,6 +146,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Underflow makes exp(-1000) an exact 0, which is no root.
         RootsCase{"exp(x)=0", {}},
         RootsCase{"sqr(x)=-2", {}},
+        // sqr never takes the value -5; where 662^x lies within rounding below
+        // the cut, at 0.4956 - 0.9673i and every 2*pi/log(662) further up, it
+        // comes as near to it as the doubles go.
+        RootsCase{"5=-sqr(662^x)", {}},
         RootsCase{"x=x+1", {}}));
 
 // The known roots are divided out and not reported again.

@@ -223,5 +223,70 @@ TEST(SearchSolution, FindsARootOfTheEquationOrNone) {
   }
 }
 
+// Values that the noise of the evaluation once passed, judged no roots at 50
+// digits, each beside a true root of the same equation that must still hold.
+TEST(IsRoot, RefusesLimitsAtACutAndMissesThatNoNewtonStepLocates) {
+  struct Row {
+    const char* equation;
+    bool hasRefused;
+    Complex refused;
+    bool hasRoot;
+    Complex root;  // within the steps' precision of a root
+  };
+  const Row rows[] = {
+      // sqr takes no value -5; below its cut it comes within rounding of it.
+      {"5=-sqr(662^x)", true, {0.4955726285780489, -0.9673484868430716}, false, {}},
+      // htn(6x) is 1 - 4e-183i, within rounding of the cut of the power's
+      // logarithm: exp(2*pi*i*x) below it, 1 on it.
+      {"htn(x*6)^x=x", true, {34.99742690740413, -0.5658603181652052}, true, {0.9999877099894311, 0}},
+      // atn of 1e-61 is pi below the cut of its logarithm, 0 on it.
+      {"3-hcs(x)*x-494=-atn(x^x)", true, {-2.5055635147343125, 80.14145325445223}, false, {}},
+      // A slope of 1e15: the miss of 4.95 is within four bounds, but left
+      // minus right never falls below 4.15 there.
+      {"x=cos(603^x)^4", true, {5.1499999999999915, 0}, true, {0.02401476887162041, 0}},
+      // 1 + 354^tan(x) is never below 1 on the real line.
+      {"x^-ahc(1^x)+354^tan(x+0*sqr(10)^x)+(x)=x", true, {-180143985094796.12, 0}, false, {}},
+      {"x^-ahc(1^x)+354^tan(x+0*sqr(10)^x)+(x)=x", true, {-70368744355784.3, 0}, false, {}},
+      // (-1)^1e18 turns by pi*1e18: nothing is known of its phase.
+      {"x=x*x^1e18-x-9", true, {-1, 0}, false, {}},
+      // A root on the cut that the side above leads up to: 7*x^x is e^-1.
+      {"x*-log(7*x^x)=x", false, {}, true, {-0.38159707895298406, 1.5271518925949243}},
+  };
+  auto st = std::make_unique<WorkingState>();
+  auto program = std::make_unique<EquationProgram>();
+  for (const Row& r : rows) {
+    ASSERT_TRUE(CompileEquation(*st, r.equation, *program)) << r.equation;
+    if (r.hasRefused) {
+      EXPECT_FALSE(IsRoot(*program, EvaluateEquation(*program, r.refused), r.refused)) << r.equation;
+      EXPECT_EQ(JudgeValue(*program, r.refused).verdict, CheckVerdict::kFails) << r.equation;
+    }
+    if (r.hasRoot) {
+      const SolutionCheck check = JudgeValue(*program, r.root);
+      EXPECT_EQ(check.verdict, CheckVerdict::kHolds) << r.equation;
+      EXPECT_TRUE(IsRoot(*program, EvaluateEquation(*program, check.root), check.root)) << r.equation;
+    }
+  }
+}
+
+// On the cut the values are the upper side's: an argument within its rounding
+// below it is taken onto it, one that is real in exact arithmetic is not moved.
+TEST(EvaluateEquationOnCut, TakesArgumentsWithinRoundingOfTheCutOntoIt) {
+  auto st = std::make_unique<WorkingState>();
+  auto program = std::make_unique<EquationProgram>();
+  ASSERT_TRUE(CompileEquation(*st, "5=-sqr(662^x)", *program));
+  const Complex x{0.4955726285780489, -0.9673484868430716};
+  const EquationValue below = EvaluateEquation(*program, x);
+  const EquationValue on = EvaluateEquationOnCut(*program, x);
+  EXPECT_LT(std::hypot(below.difference.re, below.difference.im), 1e-12);
+  EXPECT_TRUE(on.snapped);
+  EXPECT_NEAR(on.difference.re, 10.0, 1e-9);
+  // sqr(x+1) at 3: the argument 4 lies on the cut, as it does in truth.
+  ASSERT_TRUE(CompileEquation(*st, "sqr(x+1)=2", *program));
+  const EquationValue real = EvaluateEquationOnCut(*program, {3, 0});
+  EXPECT_FALSE(real.snapped);
+  EXPECT_EQ(real.difference.re, 0.0);
+  EXPECT_TRUE(IsRoot(*program, real, {3, 0}));
+}
+
 }  // namespace
 }  // namespace engine
