@@ -422,11 +422,28 @@ void SpaceLines(const char* source, std::size_t n, Sink& sink) {
       const char c = *s;
       // s is before the last byte, so s[1] is in the source.
       if (c == '\r') {
-        // A CR that stays is copied with the next run.
-        const bool drop = s[1] == '\n';
-        sink.dropped += drop;
-        q = s + drop;
-        m &= m - 1;
+        if (s[1] != '\n' || s + 2 == end) {
+          // A CR that stays is copied with the next run; one before the last byte, a line
+          // feed, goes, and the line feed is copied as the last byte.
+          const bool drop = s[1] == '\n';
+          sink.dropped += drop;
+          q = s + drop;
+          m &= m - 1;
+          continue;
+        }
+        // CR LF with more after it, the common line end: the CR goes and the line feed's
+        // round follows at once (its bit, and that of a line feed after it, are cleared).
+        ++sink.dropped;
+        std::memcpy(d, "\n<=> ", 5);
+        d += 5;
+        if (s[2] == '\n') {
+          *d++ = '\n';
+          q = s + 3;
+          m &= ~(7u << (s - p));
+        } else {
+          q = s + 2;
+          m &= ~(3u << (s - p));
+        }
       } else if (c == '\n') {
         std::memcpy(d, "\n<=> ", 5);
         d += 5;
