@@ -368,8 +368,7 @@ unsigned SpecialBytes(const char* p) {
 #endif
 }
 
-// Where SpaceLines writes: the end of a string, grown a piece at a time (each piece short
-// enough to be cleared with plain vector stores), with `d` the next byte to write and
+// Where SpaceLines writes: the end of a string, grown a piece at a time, with `d` the next byte to write and
 // `limit` the end of the room. `dropped` counts the CRs left out before a line feed.
 struct Sink {
   std::string& s;
@@ -511,7 +510,11 @@ void AppendBlock(std::string& out, const BlockTemplate& block, const char* forma
   bool direct = block.usable && n + 32 <= sizeof buffers.output && std::memchr(equation, '\r', e) == nullptr &&
                 (n == 0 || buffers.output[n - 1] != '\r');
   if (direct) {
-    out.resize(start + block.before.size() + e + block.between.size() + kMostPerBlock);
+    // Room for lines twice as long as the engine's (more than the spacing needs in nearly
+    // every block; it grows where not), but no more than a piece: each byte of room is
+    // cleared first, and a long clearing costs more than a few short ones.
+    out.resize(start + block.before.size() + e + block.between.size() + std::min(2 * n, Sink::kPiece) +
+               kMostPerBlock);
     Sink sink{out, out.data() + start, out.data() + out.size()};
     std::memcpy(sink.d, block.before.data(), block.before.size());
     sink.d += block.before.size();
