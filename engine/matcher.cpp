@@ -244,10 +244,19 @@ bool TryRuleTable(WorkingState& st, const RuleTable& table, Piece unknown, bool 
     const int bits = table.count - 64 * w;
     candidates[w] = bits >= 64 ? ~std::uint64_t{0} : bits > 0 ? (std::uint64_t{1} << bits) - 1 : 0;
   }
+  // The words of a missing literal's rules gathered first and taken away once: the same
+  // set, with the candidates in registers while the literals are looked up.
+  static_assert(kRuleMaskWords == 3, "the gathering below has one variable per word");
+  std::uint64_t missing0 = 0, missing1 = 0, missing2 = 0;
   for (int k = 0; k < table.literalCount; ++k) {
     if (lastAt[table.literals[k]] >= 0) continue;
-    for (int w = 0; w < kRuleMaskWords; ++w) candidates[w] &= ~table.needs[k][w];
+    missing0 |= table.needs[k][0];
+    missing1 |= table.needs[k][1];
+    missing2 |= table.needs[k][2];
   }
+  candidates[0] &= ~missing0;
+  candidates[1] &= ~missing1;
+  candidates[2] &= ~missing2;
 
   for (int w = 0; w < kRuleMaskWords; ++w) {
     for (std::uint64_t bits = candidates[w]; bits != 0; bits &= bits - 1) {
