@@ -89,18 +89,18 @@ bool TidyBrackets(Piece* s, const Piece* l, int from) {
     i += next;
     if (Kind(l[i - 1]) == kind::kFunction) continue;
     const Piece depth = l[i];
-    int close = i + 1;
-    while (s[close] != 0 && l[close] != depth) ++close;
-    if (s[close] != ')') continue;  // no matching bracket: not a string the tokeniser makes
-
+    // The matching bracket and the weakest piece inside (the last of its level) in one
+    // walk: the pieces between are those the walk to the bracket passes.
     int min = kNoLevel;
     int minPos = -1;
-    for (int j = i + 1; j < close; ++j) {
-      if (l[j] <= min) {
-        min = l[j];
-        minPos = j;
+    int close = i + 1;
+    for (; s[close] != 0 && l[close] != depth; ++close) {
+      if (l[close] <= min) {
+        min = l[close];
+        minPos = close;
       }
     }
+    if (s[close] != ')') continue;  // no matching bracket: not a string the tokeniser makes
     const int inner = Kind(min);
     const int left = Kind(l[i - 1]);
     const int right = Kind(l[close + 1]);
