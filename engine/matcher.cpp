@@ -123,8 +123,9 @@ inline bool Match(WorkingState& st, Piece* s, const Piece* l, int pos, const Pie
   for (int k = (anchorIsLast ? plen : plen - 1) - 1; k >= 0; --k) {
     const Piece want = p[k];
     if (!IsPatternLetter(want)) {
-      // A literal piece; the piece before the string is 0 and never equal to one.
-      if (i < 0 || s[i] != want) return false;
+      // A literal piece; the piece before the string is 0 and never equal to one, and the
+      // walks below never go past it, so i is never below -1 here.
+      if (s[i] != want) return false;
       if (l[i] < lmin) lmin = l[i];
       m[i--] = want;
       continue;
@@ -133,15 +134,18 @@ inline bool Match(WorkingState& st, Piece* s, const Piece* l, int pos, const Pie
     // tightly as the piece matched last.
     if (l[i] < l[i + 1]) return false;
     const int before = i;
+    // Both walks stop at the level 0 before the string (l[-1]) without a test of i: the
+    // first needs a level of at least t, and t >= pl[k + 1] > pl[k - 1] >= 0; the second
+    // one above t >= 0.
     if (pl[k - 1] < pl[k + 1]) {
       // A letter that opens a left-associative chain takes everything of the
       // strength of the operator on its right.
       const int t = pl[k + 1] + offset;
-      while (i >= 0 && l[i] >= t) m[i--] = want;
+      while (l[i] >= t) m[i--] = want;
     } else {
       // Otherwise only what binds strictly more tightly than the operator on its left.
       const int t = pl[k - 1] + offset;
-      while (i >= 0 && l[i] > t) m[i--] = want;
+      while (l[i] > t) m[i--] = want;
     }
     // A letter that covers nothing would leave an empty bracket pair behind.
     if (i == before) return false;
