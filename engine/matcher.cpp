@@ -242,6 +242,11 @@ bool TryRuleTable(WorkingState& st, const RuleTable& table, Piece unknown, bool 
     before[i] = lastAt[s[i]];
     lastAt[s[i]] = static_cast<short>(i);
   }
+  // The first place of each piece of the string; read only for the literals of rules that
+  // are candidates, which all occur, and for the 0 that ends a rule's list of them.
+  short firstAt[256];
+  for (int i = n - 1; i >= 0; --i) firstAt[s[i]] = static_cast<short>(i);
+  firstAt[0] = -1;
 
   std::uint64_t candidates[kRuleMaskWords];
   for (int w = 0; w < kRuleMaskWords; ++w) {
@@ -267,7 +272,14 @@ bool TryRuleTable(WorkingState& st, const RuleTable& table, Piece unknown, bool 
       const int r = 64 * w + std::countr_zero(bits);
       const RuleHead& head = table.heads[r];
       if (limitLetters && head.addsLetters) continue;
-      for (int pos = lastAt[head.anchor]; pos >= 0; pos = before[pos]) {
+      // Every literal left of the anchor in the pattern matches a piece left of the anchor's
+      // place, so the anchor must stand right of each one's first place; the places are
+      // tried from right to left, so the first one that does not ends the rule's tries. An
+      // attempt left out would have failed at that literal before it changed anything.
+      int leftmost = firstAt[head.leftLiterals[0]];
+      for (int k = 1; k < kLeftLiteralRoom; ++k)
+        if (firstAt[head.leftLiterals[k]] > leftmost) leftmost = firstAt[head.leftLiterals[k]];
+      for (int pos = lastAt[head.anchor]; pos > leftmost; pos = before[pos]) {
         if (head.beforeAnchor != 0 && s[pos - 1] != head.beforeAnchor) continue;
         const Rule& rule = table.rules[r];
         if (Match(st, s, l, pos, rule.Pattern(), rule.patternLength, rule.PatternLevels(), rule.replacement,
