@@ -123,8 +123,9 @@ inline bool Match(WorkingState& st, Piece* s, const Piece* l, int pos, const Pie
   for (int k = (anchorIsLast ? plen : plen - 1) - 1; k >= 0; --k) {
     const Piece want = p[k];
     if (!IsPatternLetter(want)) {
-      // A literal piece; the piece before the string is 0 and never equal to one.
-      if (i < 0 || s[i] != want) return false;
+      // A literal piece; the piece before the string is 0 and never equal to one, and the
+      // walks below never go past it, so i is never below -1 here.
+      if (s[i] != want) return false;
       if (l[i] < lmin) lmin = l[i];
       m[i--] = want;
       continue;
@@ -133,15 +134,18 @@ inline bool Match(WorkingState& st, Piece* s, const Piece* l, int pos, const Pie
     // tightly as the piece matched last.
     if (l[i] < l[i + 1]) return false;
     const int before = i;
+    // Both walks stop at the level 0 before the string (l[-1]) without a test of i: the
+    // first needs a level of at least t, and t >= pl[k + 1] > pl[k - 1] >= 0; the second
+    // one above t >= 0.
     if (pl[k - 1] < pl[k + 1]) {
       // A letter that opens a left-associative chain takes everything of the
       // strength of the operator on its right.
       const int t = pl[k + 1] + offset;
-      while (i >= 0 && l[i] >= t) m[i--] = want;
+      while (l[i] >= t) m[i--] = want;
     } else {
       // Otherwise only what binds strictly more tightly than the operator on its left.
       const int t = pl[k - 1] + offset;
-      while (i >= 0 && l[i] > t) m[i--] = want;
+      while (l[i] > t) m[i--] = want;
     }
     // A letter that covers nothing would leave an empty bracket pair behind.
     if (i == before) return false;
@@ -238,23 +242,44 @@ bool TryRuleTable(WorkingState& st, const RuleTable& table, Piece unknown, bool 
     before[i] = lastAt[s[i]];
     lastAt[s[i]] = static_cast<short>(i);
   }
+  // The first place of each piece of the string; read only for the literals of rules that
+  // are candidates, which all occur, and for the 0 that ends a rule's list of them.
+  short firstAt[256];
+  for (int i = n - 1; i >= 0; --i) firstAt[s[i]] = static_cast<short>(i);
+  firstAt[0] = -1;
 
   std::uint64_t candidates[kRuleMaskWords];
   for (int w = 0; w < kRuleMaskWords; ++w) {
     const int bits = table.count - 64 * w;
     candidates[w] = bits >= 64 ? ~std::uint64_t{0} : bits > 0 ? (std::uint64_t{1} << bits) - 1 : 0;
   }
+  // The words of a missing literal's rules gathered first and taken away once: the same
+  // set, with the candidates in registers while the literals are looked up.
+  static_assert(kRuleMaskWords == 3, "the gathering below has one variable per word");
+  std::uint64_t missing0 = 0, missing1 = 0, missing2 = 0;
   for (int k = 0; k < table.literalCount; ++k) {
     if (lastAt[table.literals[k]] >= 0) continue;
-    for (int w = 0; w < kRuleMaskWords; ++w) candidates[w] &= ~table.needs[k][w];
+    missing0 |= table.needs[k][0];
+    missing1 |= table.needs[k][1];
+    missing2 |= table.needs[k][2];
   }
+  candidates[0] &= ~missing0;
+  candidates[1] &= ~missing1;
+  candidates[2] &= ~missing2;
 
   for (int w = 0; w < kRuleMaskWords; ++w) {
     for (std::uint64_t bits = candidates[w]; bits != 0; bits &= bits - 1) {
       const int r = 64 * w + std::countr_zero(bits);
       const RuleHead& head = table.heads[r];
       if (limitLetters && head.addsLetters) continue;
-      for (int pos = lastAt[head.anchor]; pos >= 0; pos = before[pos]) {
+      // Every literal left of the anchor in the pattern matches a piece left of the anchor's
+      // place, so the anchor must stand right of each one's first place; the places are
+      // tried from right to left, so the first one that does not ends the rule's tries. An
+      // attempt left out would have failed at that literal before it changed anything.
+      int leftmost = firstAt[head.leftLiterals[0]];
+      for (int k = 1; k < kLeftLiteralRoom; ++k)
+        if (firstAt[head.leftLiterals[k]] > leftmost) leftmost = firstAt[head.leftLiterals[k]];
+      for (int pos = lastAt[head.anchor]; pos > leftmost; pos = before[pos]) {
         if (head.beforeAnchor != 0 && s[pos - 1] != head.beforeAnchor) continue;
         const Rule& rule = table.rules[r];
         if (Match(st, s, l, pos, rule.Pattern(), rule.patternLength, rule.PatternLevels(), rule.replacement,

@@ -89,18 +89,18 @@ bool TidyBrackets(Piece* s, const Piece* l, int from) {
     i += next;
     if (Kind(l[i - 1]) == kind::kFunction) continue;
     const Piece depth = l[i];
-    int close = i + 1;
-    while (s[close] != 0 && l[close] != depth) ++close;
-    if (s[close] != ')') continue;  // no matching bracket: not a string the tokeniser makes
-
+    // The matching bracket and the weakest piece inside (the last of its level) in one
+    // walk: the pieces between are those the walk to the bracket passes.
     int min = kNoLevel;
     int minPos = -1;
-    for (int j = i + 1; j < close; ++j) {
-      if (l[j] <= min) {
-        min = l[j];
-        minPos = j;
+    int close = i + 1;
+    for (; s[close] != 0 && l[close] != depth; ++close) {
+      if (l[close] <= min) {
+        min = l[close];
+        minPos = close;
       }
     }
+    if (s[close] != ')') continue;  // no matching bracket: not a string the tokeniser makes
     const int inner = Kind(min);
     const int left = Kind(l[i - 1]);
     const int right = Kind(l[close + 1]);
@@ -257,22 +257,17 @@ bool OrderStep(WorkingState& st, Piece* s, const Piece* l, Piece x, Piece* w) {
   // An exchange needs the unknown in the left operand, which lies between the
   // operator and the start of its side of the '='. So the operators up to the
   // first x never exchange, and those right of the '=' only when an x stands
-  // there too. One pass finds both, the strings being short.
-  int firstX = -1;
-  int equals = -1;
-  bool xRightOfEquals = false;
-  int length = 0;
-  for (; s[length] != 0; ++length) {
-    if (s[length] == x) {
-      if (firstX < 0) firstX = length;
-      xRightOfEquals = equals >= 0;
-    } else if (s[length] == '=' && equals < 0) {
-      equals = length;
-    }
-  }
-  if (firstX < 0) return false;
+  // there too. The library's searches find both (x is a letter, never 0).
+  const char* const t = reinterpret_cast<const char*>(s);
+  const int length = PieceLength(s);
+  const char* const fx = static_cast<const char*>(std::memchr(t, x, static_cast<std::size_t>(length)));
+  if (fx == nullptr) return false;
+  const int firstX = static_cast<int>(fx - t);
+  // A first '=' behind the first x ends the walk unless an x stands right of it too.
   int end = length;
-  if (equals > firstX && !xRightOfEquals) end = equals;
+  const char* const eq = static_cast<const char*>(std::memchr(t, '=', static_cast<std::size_t>(length)));
+  if (eq != nullptr && eq > fx && std::memchr(eq, x, static_cast<std::size_t>(t + length - eq)) == nullptr)
+    end = static_cast<int>(eq - t);
   for (int i = firstX + 1; i < end; ++i) {
     const int k = Kind(l[i]);
     if ((k != kind::kSum && k != kind::kProduct) || l[i - 1] <= l[i]) continue;

@@ -458,6 +458,14 @@ void Describe(RuleTable& table, const char* const (&rules)[N]) {
     // when that is the anchor, else the one before it.
     const int a = head.anchor == last ? rule.patternLength - 1 : rule.patternLength - 2;
     head.beforeAnchor = a >= 1 && !IsPatternLetter(pattern[a]) && !IsPatternLetter(pattern[a - 1]) ? pattern[a - 1] : 0;
+    int left = 0;
+    for (int i = a - 1; i >= 0 && left < kLeftLiteralRoom; --i) {
+      const Piece p = pattern[i];
+      if (IsPatternLetter(p)) continue;
+      bool seen = false;
+      for (int k = 0; k < left; ++k) seen = seen || head.leftLiterals[k] == p;
+      if (!seen) head.leftLiterals[left++] = p;
+    }
 
     for (int i = 0; i < rule.patternLength; ++i) {
       const Piece p = pattern[i];

@@ -32,6 +32,8 @@ struct alignas(64) Rule {
   const Piece* PatternLevels() const { return levelBuf + 1; }
 };
 
+inline constexpr int kLeftLiteralRoom = 4;
+
 // What picking the places to try a rule at reads, kept apart from the rules
 // themselves so that the rules ruled out early are never read.
 struct RuleHead {
@@ -41,6 +43,10 @@ struct RuleHead {
   // differs from it rules the attempt out at once.
   Piece beforeAnchor;
   bool addsLetters;  // the replacement holds more letters a to z than the pattern
+  // Up to four different literal pieces the pattern holds left of its anchor (0 after the
+  // last): each matches a piece of the string left of the anchor's, so an anchor at or
+  // left of a literal's first place in the string cannot start a match.
+  Piece leftLiterals[kLeftLiteralRoom];
 };
 
 // Rules per bit set: one bit per rule of a table, in table order.

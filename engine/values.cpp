@@ -16,12 +16,48 @@ struct SlotSet {
   std::uint64_t bits[2] = {0, 0};
 
   explicit SlotSet(const Piece* s) {
-    // Without a branch per piece: a piece below 0x80 adds no bit.
-    for (; *s; ++s) bits[(*s >> 6) & 1] |= static_cast<std::uint64_t>(*s >> 7) << (*s & 63);
+    std::uint64_t low = 0, high = 0;
+    const std::size_t n = std::strlen(reinterpret_cast<const char*>(s));
+    std::size_t i = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+      // Eight pieces at a time: the slots are the pieces with the top bit set, so a word
+      // without one is passed over, and each slot of a word is found by its top bit. The
+      // word is read within the string, and its first piece is its lowest byte.
+      constexpr std::uint64_t kTops = 0x8080808080808080u;
+      for (; i + 8 <= n; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, s + i, 8);
+        for (std::uint64_t tops = w & kTops; tops != 0; tops &= tops - 1) {
+          const unsigned slot = static_cast<unsigned>(w >> (std::countr_zero(tops) - 7)) & 0x7F;
+          (slot < 64 ? low : high) |= std::uint64_t{1} << (slot & 63);
+        }
+      }
+    }
+    // The rest one by one, without a branch per piece: a piece below 0x80 adds no bit.
+    for (; i < n; ++i) {
+      const Piece p = s[i];
+      const std::uint64_t bit = static_cast<std::uint64_t>(p >> 7) << (p & 63);
+      if (p & 0x40) high |= bit;
+      else low |= bit;
+    }
+    bits[0] = low;
+    bits[1] = high;
   }
   bool Has(int p) const { return (bits[(p - kFirstSlot) >> 6] >> ((p - kFirstSlot) & 63) & 1) != 0; }
   void Add(int p) { bits[(p - kFirstSlot) >> 6] |= std::uint64_t{1} << ((p - kFirstSlot) & 63); }
   void Remove(int p) { bits[(p - kFirstSlot) >> 6] &= ~(std::uint64_t{1} << ((p - kFirstSlot) & 63)); }
+  // The lowest slot from `from` on that is not held; 0x100 when every one is.
+  int FirstFree(int from) const {
+    if (from > 0xFF) return 0x100;
+    int r = from - kFirstSlot;
+    if (r < 64) {
+      const std::uint64_t w = ~bits[0] & (~std::uint64_t{0} << r);
+      if (w != 0) return kFirstSlot + std::countr_zero(w);
+      r = 64;
+    }
+    const std::uint64_t w = ~bits[1] & (~std::uint64_t{0} << (r - 64));
+    return w != 0 ? kFirstSlot + 64 + std::countr_zero(w) : 0x100;
+  }
   // The highest slot held, 0 when there is none.
   int Highest() const {
     if (bits[1] != 0) return kFirstSlot + 127 - std::countl_zero(bits[1]);
@@ -41,9 +77,10 @@ void Replace(Piece* s, int from, int to) {
 // free to be overwritten.
 int Compact(Piece* s, ValueTables& t) {
   SlotSet held(s);
-  int e = kFirstVariableSlot;
-  for (; e <= 0xFF; ++e) {
-    if (held.Has(e)) continue;
+  // From hole to hole: the slots held in between are passed over by their bits, as the
+  // walk from slot to slot passed them.
+  int e = held.FirstFree(kFirstVariableSlot);
+  for (; e <= 0xFF; e = held.FirstFree(e + 1)) {
     // Every piece that is not a slot lies below the first variable slot, so
     // the highest slot is the highest piece.
     const int h = held.Highest();

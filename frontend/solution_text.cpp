@@ -6,6 +6,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/format_text.h"
 #include "engine/printer.h"
 #include "engine/text_writer.h"
@@ -180,7 +184,8 @@ void CheckSolved(const CEquationEngine& engine, const char* equation, SolutionBu
 std::size_t FormatValue(Complex value, char* dest, std::size_t capacity) {
   if (dest == nullptr || capacity == 0) return 0;
   // One number slot with nothing around it, printed by the printer itself.
-  ValueTables values{};
+  // Only the slot printed is read, so the others are left as they are.
+  ValueTables values;
   values.re[kFirstVariableSlot - kFirstSlot] = value.re;
   values.im[kFirstVariableSlot - kFirstSlot] = value.im;
   const Piece pieces[3] = {0, kFirstVariableSlot, 0};
@@ -219,7 +224,9 @@ std::size_t FormatCheckLines(const SolutionBuffers& buffers, const CheckWords& w
   char wanted[2 * kNumberTextRoom + 16];
   char line[2048];
   const SolutionCheck& check = buffers.check;
-  FormatValue(buffers.value, x, sizeof x);
+  // The value of x is printed only in the check line; most blocks have none.
+  if (check.verdict == CheckVerdict::kFails || check.verdict == CheckVerdict::kUndefined)
+    FormatValue(buffers.value, x, sizeof x);
   if (check.verdict == CheckVerdict::kFails) {
     FormatValue(check.residual, residual, sizeof residual);
     if (check.function != 0) {
@@ -291,6 +298,257 @@ std::size_t FormatBlock(const char* format, const char* equation, SolutionBuffer
   if (n > 0 && buffers.block[n - 1] != '\n') w.Put("\r\n");
   w.Put(lines);
   return w.Finish();
+}
+
+void AppendLines(std::string& out, const char* text) {
+  // One pass: each CR that a LF follows is dropped, every other byte kept, so the text
+  // shrinks or keeps its length and is written in place behind what `out` holds.
+  const std::size_t n = std::strlen(text);
+  const std::size_t start = out.size();
+  out.resize(start + n);
+  char* dest = out.data() + start;
+  const char* p = text;
+  const char* end = text + n;
+  while (const char* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<std::size_t>(end - p)))) {
+    const bool pair = cr + 1 < end && cr[1] == '\n';
+    const std::size_t keep = static_cast<std::size_t>(cr - p) + (pair ? 0 : 1);
+    std::memcpy(dest, p, keep);
+    dest += keep;
+    p = cr + 1;
+  }
+  std::memcpy(dest, p, static_cast<std::size_t>(end - p));
+  dest += end - p;
+  out.resize(static_cast<std::size_t>(dest - out.data()));
+}
+
+BlockTemplate MakeBlockTemplate(const char* format) {
+  BlockTemplate t;
+  const char* f = format != nullptr ? format : kDefaultSolutionFormat;
+  // Bytes 1 and 2 stand for the equation and the lines: a format holding them itself is
+  // left to the long way.
+  if (std::strchr(f, '\x01') != nullptr || std::strchr(f, '\x02') != nullptr) return t;
+  // Filling never lengthens a format by more than the two markers' bytes.
+  std::vector<char> filled(std::strlen(f) + 8);
+  TextWriter w{filled.data(), filled.size()};
+  const char* markers[2] = {"\x01", "\x02"};
+  FillText(w, f, markers, 2);
+  const std::size_t n = w.Finish();
+  const char* text = filled.data();
+  const char* one = static_cast<const char*>(std::memchr(text, '\x01', n));
+  const char* two = static_cast<const char*>(std::memchr(text, '\x02', n));
+  if (one == nullptr || two == nullptr || two < one) return t;
+  const std::string before(text, one), between(one + 1, two), after(two + 1, text + n);
+  for (const std::string* part : {&before, &between, &after})
+    if (!part->empty() && part->back() == '\r') return t;
+  AppendLines(t.before, before.c_str());
+  AppendLines(t.between, between.c_str());
+  AppendLines(t.after, after.c_str());
+  t.rawLength = n - 2;
+  t.usable = true;
+  return t;
+}
+
+namespace {
+
+// The bits of the bytes p[0..15] that the spaced copy does not copy as they stand:
+// line feeds, CRs and the five spaced operators.
+unsigned SpecialBytes(const char* p) {
+#if defined(__SSE2__)
+  const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  __m128i m = _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(x, _mm_set1_epi8('\r')));
+  m = _mm_or_si128(m, _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8('+')), _mm_cmpeq_epi8(x, _mm_set1_epi8('-'))));
+  m = _mm_or_si128(m, _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8('*')), _mm_cmpeq_epi8(x, _mm_set1_epi8('='))));
+  m = _mm_or_si128(m, _mm_cmpeq_epi8(x, _mm_set1_epi8('^')));
+  return static_cast<unsigned>(_mm_movemask_epi8(m));
+#else
+  unsigned m = 0;
+  for (int j = 0; j < 16; ++j)
+    if (p[j] == '\r' || kByteKinds.kind[static_cast<unsigned char>(p[j])] != kPlain) m |= 1u << j;
+  return m;
+#endif
+}
+
+// Where SpaceLines writes: the end of a string, grown a piece at a time, with `d` the next byte to write and
+// `limit` the end of the room. `dropped` counts the CRs left out before a line feed.
+struct Sink {
+  std::string& s;
+  char* d;
+  char* limit;
+  std::size_t dropped = 0;
+  static constexpr std::size_t kPiece = 1920;
+  void Grow() {
+    const std::size_t at = static_cast<std::size_t>(d - s.data());
+    s.resize(s.size() + kPiece);
+    d = s.data() + at;
+    limit = s.data() + s.size();
+  }
+};
+
+// The most one 16-byte round of SpaceLines writes: five bytes a source byte, and a run of
+// plain bytes copied as sixteen.
+constexpr std::ptrdiff_t kMostPerBlock = 5 * 16 + 16;
+
+// FormatSolutionText(source, …, true, true) followed by AppendLines, without a capacity:
+// writes at the sink. The caller guarantees 31 readable bytes after source[n - 1] (the
+// sixteen bytes looked at go past the end, and so may a run's copy; what lies beyond the
+// source is masked off or written over).
+//
+// The copy goes from special byte to special byte, found sixteen at a time. Each is what
+// FormatSolutionText's round would make of it: a line feed before the last byte becomes
+// "\n<=> " and a line feed right after it is copied as it stands; an operator before the last
+// byte is spaced and the byte after it copied as it stands, except a CR, which is handled as
+// below; every other byte is copied. A CR followed by a line feed is dropped, as AppendLines
+// drops it from the spaced copy: whatever the round makes of that line feed begins with '\n'.
+// The last byte is always plain, so its bit is masked off.
+void SpaceLines(const char* source, std::size_t n, Sink& sink) {
+  const char* p = source;
+  const char* const end = source + n;
+  char* d = sink.d;
+  while (p < end) {
+    if (sink.limit - d < kMostPerBlock) {
+      sink.d = d;
+      sink.Grow();
+      d = sink.d;
+    }
+    unsigned m = SpecialBytes(p);
+    const std::size_t beforeLast = static_cast<std::size_t>(end - 1 - p);
+    if (beforeLast < 16) m &= (1u << beforeLast) - 1;
+    const char* q = p;  // the first byte not yet written
+    while (m != 0) {
+      const char* s = p + __builtin_ctz(m);
+      std::memcpy(d, q, 16);  // the plain bytes up to s: fewer than sixteen
+      d += s - q;
+      const char c = *s;
+      // s is before the last byte, so s[1] is in the source.
+      if (c == '\r') {
+        if (s[1] != '\n' || s + 2 == end) {
+          // A CR that stays is copied with the next run; one before the last byte, a line
+          // feed, goes, and the line feed is copied as the last byte.
+          const bool drop = s[1] == '\n';
+          sink.dropped += drop;
+          q = s + drop;
+          m &= m - 1;
+          continue;
+        }
+        // CR LF with more after it, the common line end: the CR goes and the line feed's
+        // round follows at once (its bit, and that of a line feed after it, are cleared).
+        ++sink.dropped;
+        std::memcpy(d, "\n<=> ", 5);
+        d += 5;
+        if (s[2] == '\n') {
+          *d++ = '\n';
+          q = s + 3;
+          m &= ~(7u << (s - p));
+        } else {
+          q = s + 2;
+          m &= ~(3u << (s - p));
+        }
+      } else if (c == '\n') {
+        std::memcpy(d, "\n<=> ", 5);
+        d += 5;
+        if (s[1] == '\n') {
+          *d++ = '\n';
+          q = s + 2;
+          m &= ~(3u << (s - p));
+        } else {
+          q = s + 1;
+          m &= m - 1;
+        }
+      } else {
+        d[0] = ' ';
+        d[1] = c;
+        d[2] = ' ';
+        if (s[1] == '\r') {
+          d += 3;
+          q = s + 1;
+          m &= m - 1;
+        } else {
+          d[3] = s[1];
+          d += 4;
+          q = s + 2;
+          m &= ~(3u << (s - p));
+        }
+      }
+    }
+    const char* const stop = p + 16 < end ? p + 16 : end;
+    if (q < stop) {
+      std::memcpy(d, q, 16);
+      d += stop - q;
+      q = stop;
+    }
+    p = q;
+  }
+  sink.d = d;
+}
+
+// AppendLines into a buffer with room: writes `text` (n bytes) at `d` with each CR LF as LF.
+char* CopyLines(const char* text, std::size_t n, char* d) {
+  const char* p = text;
+  const char* const end = text + n;
+  while (const char* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<std::size_t>(end - p)))) {
+    const std::size_t keep = static_cast<std::size_t>(cr - p) + (cr + 1 < end && cr[1] == '\n' ? 0 : 1);
+    std::memcpy(d, p, keep);
+    d += keep;
+    p = cr + 1;
+  }
+  std::memcpy(d, p, static_cast<std::size_t>(end - p));
+  return d + (end - p);
+}
+
+}  // namespace
+
+void AppendBlock(std::string& out, const BlockTemplate& block, const char* format, const char* equation,
+                 SolutionBuffers& buffers, const CheckWords& words) {
+  char lines[4096];
+  const std::size_t checkLength = FormatCheckLines(buffers, words, lines, sizeof lines);
+  const std::size_t e = std::strlen(equation);
+  const std::size_t n = std::strlen(buffers.output);
+  const std::size_t start = out.size();
+  // Straight into `out` unless a CR LF could form across the edge of a part (the template's
+  // parts end in no CR; nor may the equation hold one or the lines end in one) or FormatBlock
+  // could cut anything (decided below, from the bytes the spaced copy had before its CRs went).
+  bool direct = block.usable && n + 32 <= sizeof buffers.output && std::memchr(equation, '\r', e) == nullptr &&
+                (n == 0 || buffers.output[n - 1] != '\r');
+  if (direct) {
+    // Room for lines twice as long as the engine's (more than the spacing needs in nearly
+    // every block; it grows where not), but no more than a piece: each byte of room is
+    // cleared first, and a long clearing costs more than a few short ones.
+    out.resize(start + block.before.size() + e + block.between.size() + std::min(2 * n, Sink::kPiece) +
+               kMostPerBlock);
+    Sink sink{out, out.data() + start, out.data() + out.size()};
+    std::memcpy(sink.d, block.before.data(), block.before.size());
+    sink.d += block.before.size();
+    std::memcpy(sink.d, equation, e);
+    sink.d += e;
+    std::memcpy(sink.d, block.between.data(), block.between.size());
+    sink.d += block.between.size();
+    const std::size_t linesAt = static_cast<std::size_t>(sink.d - out.data());  // growing moves the text
+    SpaceLines(buffers.output, n, sink);
+    const std::size_t spaced = static_cast<std::size_t>(sink.d - out.data()) - linesAt + sink.dropped;
+    // FormatSolutionText keeps at most capacity − 1 bytes, and so does the block, with
+    // "\r\n" and the check lines after the lines.
+    direct = spaced + 1 < sizeof buffers.formatted &&
+             block.rawLength + e + spaced + 2 + checkLength + 1 < sizeof buffers.block;
+    if (direct) {
+      const std::size_t at = static_cast<std::size_t>(sink.d - out.data());
+      out.resize(at + block.after.size() + 1 + checkLength);
+      char* const begin = out.data() + start;
+      char* d = out.data() + at;
+      std::memcpy(d, block.after.data(), block.after.size());
+      d += block.after.size();
+      if (checkLength > 0) {
+        // FormatBlock's "\r\n" before the check lines where the block does not end a line; the
+        // block's last byte is the last byte written, since only a CR before a line feed went.
+        if (d != begin && d[-1] != '\n') *d++ = '\n';
+        d = CopyLines(lines, checkLength, d);
+      }
+      out.resize(static_cast<std::size_t>(d - out.data()));
+      return;
+    }
+    out.resize(start);
+  }
+  FormatBlock(format, equation, buffers, words);
+  AppendLines(out, buffers.block);
 }
 
 // The engine's lines without their CR LF.

@@ -210,6 +210,31 @@ std::string Announcement(const char* block);
 std::size_t FormatBlock(const char* format, const char* equation, SolutionBuffers& buffers,
                         const CheckWords& words = CheckWords{});
 
+// Appends engine text with each CR LF as a plain line feed, a line at a time.
+void AppendLines(std::string& out, const char* text);
+
+// A solution format taken apart once for AppendBlock: the format filled with a marker
+// for the equation and one for the lines, split at them, each part with CR LF as LF.
+// Not `usable` when the format does not place both once (fewer conversions, or
+// the marker bytes 1 and 2 in its own text) or a part ends with a CR, which a
+// line feed after it would take away: AppendBlock then goes the long way.
+struct BlockTemplate {
+  bool usable = false;
+  std::string before;   // up to the equation
+  std::string between;  // from the equation to the lines
+  std::string after;    // after the lines
+  std::size_t rawLength = 0;  // the three parts' bytes before CR LF became LF
+};
+BlockTemplate MakeBlockTemplate(const char* format);
+
+// Appends to `out` what AppendLines(out, buffers.block) appends after
+// FormatBlock(format, equation, buffers, words), where `block` was made from
+// `format` (a null format means the built-in one), in one pass straight into
+// `out` where the block cannot reach the buffers' capacity. `buffers.block` and
+// `buffers.formatted` are left as they are.
+void AppendBlock(std::string& out, const BlockTemplate& block, const char* format, const char* equation,
+                 SolutionBuffers& buffers, const CheckWords& words = CheckWords{});
+
 // The engine's lines, each without its CR LF.
 std::vector<std::string> SplitLines(const char* output);
 

@@ -14,27 +14,6 @@
 
 namespace frontend {
 
-void AppendLines(std::string& out, const char* text) {
-  // One pass: each CR that a LF follows is dropped, every other byte kept, so the text
-  // shrinks or keeps its length and is written in place behind what `out` holds.
-  const std::size_t n = std::strlen(text);
-  const std::size_t start = out.size();
-  out.resize(start + n);
-  char* dest = out.data() + start;
-  const char* p = text;
-  const char* end = text + n;
-  while (const char* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<std::size_t>(end - p)))) {
-    const bool pair = cr + 1 < end && cr[1] == '\n';
-    const std::size_t keep = static_cast<std::size_t>(cr - p) + (pair ? 0 : 1);
-    std::memcpy(dest, p, keep);
-    dest += keep;
-    p = cr + 1;
-  }
-  std::memcpy(dest, p, static_cast<std::size_t>(end - p));
-  dest += end - p;
-  out.resize(static_cast<std::size_t>(dest - out.data()));
-}
-
 std::string ResidualText(const engine::Residual& r, bool haveValue) {
   if (!haveValue) return "Residual: none (the last line is not x = one number)";
   char buf[64];
@@ -96,6 +75,7 @@ bool CSolutionWriter::SelectLanguage(const std::string& programFolder, const std
   storage::SelectLanguage(texts, programFolder, name, state);
   const bool found = state.m_acLanguageName == name;
   m_SolutionFormat = texts.SolutionFormat();
+  m_Block = MakeBlockTemplate(m_SolutionFormat.c_str());
   for (int i = 0; i < kCheckTextCount; ++i) {
     m_CheckTexts[static_cast<std::size_t>(i)] = texts.Text(kCheckTexts[i].key);
     m_CheckWords.text[i] = m_CheckTexts[static_cast<std::size_t>(i)].c_str();
@@ -170,12 +150,12 @@ bool CSolutionWriter::Write(const std::string& equation, std::string& out) {
       out += m_All.Text();
     }
   } else {
-    FormatBlock(m_SolutionFormat.c_str(), text, b, m_CheckWords);
     if (m_Options.explain) {
+      FormatBlock(m_SolutionFormat.c_str(), text, b, m_CheckWords);
       AppendLines(out, ExplainedBlock(m_SolutionFormat.c_str(), text, b, m_CheckWords, m_Engine, m_Words,
                                       kRoundBrackets).c_str());
     } else {
-      AppendLines(out, b.block);
+      AppendBlock(out, m_Block, m_SolutionFormat.c_str(), text, b, m_CheckWords);
     }
     if (m_Options.verify) {
       out += ResidualText(residual, haveValue) + "\n";

@@ -28,9 +28,6 @@ struct WriterOptions {
   bool plot = false;     // keep a picture of each equation (PlotSvg)
 };
 
-// Appends engine text with each CR LF as a plain line feed, a line at a time.
-void AppendLines(std::string& out, const char* text);
-
 // The line of --verify for the final value: "Residual: ..." or why there is none.
 std::string ResidualText(const engine::Residual& r, bool haveValue);
 
@@ -48,7 +45,8 @@ const char* UndefinedName(engine::Undefined why);
 // Solves equations one by one with an engine of its own and writes what they print.
 class CSolutionWriter {
  public:
-  explicit CSolutionWriter(const WriterOptions& options) : m_Options(options) {
+  explicit CSolutionWriter(const WriterOptions& options)
+      : m_Options(options), m_Block(MakeBlockTemplate(m_SolutionFormat.c_str())) {
     m_Engine.SetRecording(options.explain);
   }
 
@@ -72,6 +70,7 @@ class CSolutionWriter {
   SolutionBuffers m_Buffers;
   engine::WorkingState m_Check;
   std::string m_SolutionFormat = kDefaultSolutionFormat;
+  BlockTemplate m_Block;  // m_SolutionFormat taken apart for AppendBlock
   std::array<std::string, kCheckTextCount> m_CheckTexts;
   CheckWords m_CheckWords;  // the language's check texts, or the defaults
   std::array<std::string, engine::kReasonTextCount> m_ReasonTexts;

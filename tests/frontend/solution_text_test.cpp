@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <random>
 #include <string>
 
 #include "engine/text_writer.h"
@@ -270,6 +271,65 @@ TEST(AppendLines, TurnsEachCrLfIntoALineFeedAndKeepsEveryOtherByte) {
     AppendLines(out, c.in);
     EXPECT_EQ(out, std::string("kept:") + c.out) << c.in;
   }
+}
+
+// AppendBlock must append exactly what FormatBlock and AppendLines make of the same lines,
+// whatever the lines hold: operators next to each other and at the end, line feeds with and
+// without their CR, a CR alone, and lines long enough for the block to be cut.
+std::string LongWay(const char* format, const char* equation, SolutionBuffers& b) {
+  std::string out = "before|";
+  FormatBlock(format, equation, b);
+  AppendLines(out, b.block);
+  return out;
+}
+
+std::string DirectWay(const char* format, const char* equation, SolutionBuffers& b) {
+  std::string out = "before|";
+  AppendBlock(out, MakeBlockTemplate(format), format, equation, b);
+  return out;
+}
+
+TEST(AppendBlock, AppendsWhatFormatBlockAndAppendLinesAppend) {
+  static SolutionBuffers b;
+  const char* const formats[] = {nullptr, "%s|%s", "%s\r\n%s\r\nend", "%s\r%s", "%s", "%%%s %d %s %s", "no conversion",
+                                 "L\xf6sung von '%s'\r\n%s", "x\x01%s%s", "%s%s\r", "\r\n%s\r\n%s trailing %"};
+  const std::string lines[] = {
+      "", "2*x=4\r\n", "2*x=4\r\nx=4/2\r\nx=2\r\n", "x=-1\r\n-x=1\r\n", "x^-2=4*-x\r\n", "a+\r\nb=\r\n",
+      "x=1\r", "x=1\n\ny=2\n", "x=1\r\r\n+\r\n", "*-+=^\r\n\n\r\n\n", "=", "x=+", "\r\n", "\n\n", "+\n", "+\r",
+      std::string(70, 'a') + "=" + std::string(70, '+') + "\r\n",
+      std::string(20000, '+'),        // spaced past the buffer: cut
+      std::string(5000, '\n') + "x",  // likewise
+  };
+  for (const char* format : formats)
+    for (const std::string& text : lines) {
+      std::memcpy(b.output, text.c_str(), text.size() + 1);
+      const std::string want = LongWay(format, "x=1", b);
+      EXPECT_EQ(DirectWay(format, "x=1", b), want) << (format ? format : "(built-in)") << " / " << text;
+    }
+
+  // Random lines over the bytes the copy treats apart, and plain ones.
+  std::mt19937 random(20270102);
+  const char alphabet[] = "x1(+-*=^\r\n\n\r\n";
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    const int length = static_cast<int>(random() % 300);
+    for (int i = 0; i < length; ++i) text += alphabet[random() % (sizeof alphabet - 1)];
+    std::memcpy(b.output, text.c_str(), text.size() + 1);
+    const char* format = formats[random() % (sizeof formats / sizeof formats[0])];
+    ASSERT_EQ(DirectWay(format, "x^2=4", b), LongWay(format, "x^2=4", b)) << text;
+  }
+}
+
+TEST(AppendBlock, KeepsTheCheckLinesOfASolvedEquation) {
+  static SolutionBuffers b;
+  CEquationEngine eng;
+  for (const char* equation : {"x=cos(x)", "2*x=4", "1/x=0", "tan(x)=x+1", "x^2=-1", "a*x=1"}) {
+    SolveField(eng, equation, b);
+    EXPECT_EQ(DirectWay(nullptr, b.equation, b), LongWay(nullptr, b.equation, b)) << equation;
+  }
+  SolveField(eng, "x=cos(x)", b);
+  EXPECT_NE(DirectWay(nullptr, b.equation, b).find("\n<=> x = 2.48689 - 1.80936 * sqr( - 1)\nCheck: x = "),
+            std::string::npos);
 }
 
 TEST(TextWriter, PutsWhatFitsOfATextAndAlwaysTerminates) {
