@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <clocale>
 #include <cstdio>
+#include <cstring>
 
 namespace frontend {
 
@@ -161,16 +163,29 @@ void Refine(const EquationProgram& program, PlotRole role, const Sample& a, cons
   Refine(program, role, m, b, depth + 1, yScale, xScale, curve, budget);
 }
 
+// Numbers are written with a point whatever the process's locale: the window
+// runs under the desktop's, where printf writes the locale's decimal point
+// (a comma in German). printf's %g and %f put nothing else between the digits,
+// so that point is the only text to put back.
+std::string WithPoint(const char* text) {
+  std::string out(text);
+  const char* point = std::localeconv()->decimal_point;
+  if (point == nullptr || point[0] == 0 || std::strcmp(point, ".") == 0) return out;
+  const std::size_t at = out.find(point);
+  if (at != std::string::npos) out.replace(at, std::strlen(point), ".");
+  return out;
+}
+
 std::string Number(double v) {
   char text[32];
   std::snprintf(text, sizeof text, "%.6g", v);
-  return text;
+  return WithPoint(text);
 }
 
 std::string Pixel(double v) {
   char text[32];
   std::snprintf(text, sizeof text, "%.2f", v);
-  return text;
+  return WithPoint(text);
 }
 
 std::string Escaped(const std::string& text) {

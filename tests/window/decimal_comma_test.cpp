@@ -3,10 +3,13 @@
 // The test command runs this with LC_ALL=de_DE.UTF-8, as a German desktop starts the program.
 #include <QLineEdit>
 #include <QTest>
+#include <cctype>
 #include <clocale>
 #include <cstring>
 
 #include "dialog_fixture.h"
+#include "frontend/plot.h"
+#include "window/plot_view.h"
 #include "window/syn_script_edit.h"
 
 namespace window {
@@ -42,6 +45,25 @@ class DecimalCommaTest : public QObject {
     const QString pane = d.m_EDTOutput->toPlainText();
     QVERIFY2(pane.trimmed().endsWith(last), qPrintable(pane));
     QVERIFY2(!pane.contains(QLatin1Char(',')), qPrintable(pane));
+  }
+
+  // The list of every solution and the picture's labels and numbers keep their point too.
+  void everySolutionAndThePictureKeepTheirPoint() {
+    DialogFixture f;
+    CCalvoraDlg& d = f.Start();
+    d.OnCommand(ID_ALL_SOLUTIONS);
+    d.m_EDTEquation->setText(QStringLiteral("x^2=2.25"));
+    d.OnCommand(ID_PICTURE);
+    const QString pane = d.m_EDTOutput->toPlainText();
+    QVERIFY2(pane.contains(QStringLiteral("x = -1.5 (solution 2)")), qPrintable(pane));
+    QVERIFY2(!pane.contains(QLatin1Char(',')), qPrintable(pane));
+    const frontend::PlotData& plot = d.PlotDialog()->View()->Plot();
+    QCOMPARE(plot.marks.size(), std::size_t{2});
+    QCOMPARE(QString::fromStdString(plot.marks[0].label), QStringLiteral("x = -1.5"));
+    // No number of the picture is written with a comma (its style sheet has commas of its own).
+    const std::string svg = frontend::PlotSvg(plot);
+    for (std::size_t at = svg.find(','); at != std::string::npos; at = svg.find(',', at + 1))
+      QVERIFY2(at == 0 || !std::isdigit(static_cast<unsigned char>(svg[at - 1])), svg.c_str());
   }
 };
 
