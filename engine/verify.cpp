@@ -581,12 +581,6 @@ using Z = std::complex<double>;
 Z ToZ(Complex c) { return {c.re, c.im}; }
 Complex FromZ(Z z) { return {z.real(), z.imag()}; }
 
-// Whether two roots are one: within the engine's precision of each other,
-// relative to their size from 1 up.
-bool SameRoot(Complex a, Complex b) {
-  return Modulus(Minus(a, b)) <= kEnginePrecision * std::fmax(1.0, Modulus(a));
-}
-
 // A list of roots of fixed room that keeps each root once.
 struct RootList {
   Complex* roots;
@@ -777,6 +771,10 @@ void ScanRealRoots(const EquationProgram& program, RootList& list) {
 }
 
 }  // namespace
+
+bool SameRoot(Complex a, Complex b) {
+  return Modulus(Minus(a, b)) <= kEnginePrecision * std::fmax(1.0, Modulus(a));
+}
 
 int SearchSolutions(const EquationProgram& program, const Complex* known, int knownCount, Complex* roots, int room) {
   if (!program.valid || program.symbolic || !program.hasX || room <= 0) return 0;

@@ -83,6 +83,10 @@ SolutionCheck CheckSolution(WorkingState& st, EquationProgram& program, const ch
 // False when none is found.
 bool SearchSolution(const EquationProgram& program, const Complex* starts, int count, Complex& root);
 
+// Whether two roots are one: within the engine's precision of each other,
+// relative to their size from 1 up.
+bool SameRoot(Complex a, Complex b);
+
 // How many roots SearchSolutions is asked for at most.
 inline constexpr int kMaxSearchedRoots = 32;
 

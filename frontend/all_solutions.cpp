@@ -21,9 +21,8 @@ using engine::BranchPlan;
 double Size(Complex z) { return std::hypot(z.re, z.im); }
 Complex Less(Complex a, Complex b) { return {a.re - b.re, a.im - b.im}; }
 
-// Two values are one solution within the engine's precision, relative to
-// their size from 1 up (the verdict's tolerance).
-bool Same(Complex a, Complex b) { return Size(Less(a, b)) <= 1e-6 * std::fmax(1.0, Size(a)); }
+// Two values are one solution as the search takes them.
+bool Same(Complex a, Complex b) { return engine::SameRoot(a, b); }
 
 bool IsReal(Complex z) { return z.im == 0.0; }
 
@@ -83,9 +82,9 @@ std::string Number(Complex v) {
 
 // A period with the letter: a multiple of pi as such ("2*k*pi", "k*pi/2",
 // "2*k*pi*sqr(-1)"), any other as a number times the letter.
-std::string PeriodText(Complex period, char letter) {
+std::string PeriodText(Complex period) {
   constexpr double kPi = 3.14159265358979323846;
-  const std::string k(1, letter);
+  const std::string k(1, kPeriodLetter);
   const bool imaginary = period.re == 0.0;
   const double along = imaginary ? period.im : period.re;
   long p = 0;
@@ -112,9 +111,9 @@ std::string Line(const char* format, const char* a, const char* b = nullptr) {
 
 }  // namespace
 
-std::string ValueText(const ListedSolution& solution, char letter) {
+std::string ValueText(const ListedSolution& solution) {
   std::string text = Number(solution.value);
-  if (solution.family) text += " + " + PeriodText(solution.period, letter);
+  if (solution.family) text += " + " + PeriodText(solution.period);
   return text;
 }
 
@@ -294,9 +293,9 @@ std::string CAllSolutions::Text() const {
   for (const BranchBlock& block : m_Set.blocks) text += block.text;
   text += words.Get(CheckText::kAllSolutions);
   text += "\r\n";
-  const std::string letter(1, m_Set.letter);
+  const std::string letter(1, kPeriodLetter);
   for (const ListedSolution& s : m_Set.solutions) {
-    const std::string value = ValueText(s, m_Set.letter);
+    const std::string value = ValueText(s);
     const std::string number = std::to_string(s.block);
     std::string line = s.found == Found::kNumerical ? Line(words.Get(CheckText::kFoundNumerical), value.c_str())
                        : s.block <= 1 ? Line(words.Get(CheckText::kFoundSteps), value.c_str())

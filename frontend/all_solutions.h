@@ -48,9 +48,6 @@ struct SolutionSet {
   std::vector<BranchBlock> blocks;  // numbered from 2 in this order
   std::vector<ListedSolution> solutions;  // real ones ascending, then complex by real part
   std::vector<RefusedValue> refused;
-  // The integer of the periods: an equation that can be searched has no
-  // letter but x (and those of function names, none of which is k).
-  char letter = 'k';
   // Whether the equation could be searched at all: it passed the syntax
   // check and has x and no other letter. Otherwise there is no list.
   bool checkable = false;
@@ -93,8 +90,12 @@ class CAllSolutions {
   CheckWords m_Words;
 };
 
+// The integer of the periods: an equation that can be searched has no letter
+// but x (and those of function names, none of which is k).
+inline constexpr char kPeriodLetter = 'k';
+
 // The value of a listed solution as the list writes it: the number, and for a
 // family " + " and its period with the letter ("0.523599 + 2*k*pi").
-std::string ValueText(const ListedSolution& solution, char letter);
+std::string ValueText(const ListedSolution& solution);
 
 }  // namespace frontend
