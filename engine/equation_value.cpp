@@ -750,4 +750,51 @@ bool EvaluateFunctionNode(const EquationProgram& program, Complex x, int op, Fun
   return true;
 }
 
+int OuterFunctionOfX(const EquationProgram& program, bool& restReal) {
+  restReal = false;
+  if (!program.valid || program.symbolic || !program.hasX) return -1;
+  // What each stack entry is: whether x occurs in it; where it does, the
+  // instruction of the function it is, negated or not, plus terms without x
+  // (-1 when it is anything else); and whether its terms without x are real
+  // in exact arithmetic.
+  struct Shape {
+    bool hasX;
+    int function;
+    bool real;
+  };
+  Shape stack[kStackRoom];
+  Shape left{};
+  int top = 0;
+  // a plus or minus b: x may occur in one of them only.
+  auto sum = [](Shape a, Shape b) {
+    if (a.hasX && b.hasX) return Shape{true, -1, false};
+    return Shape{a.hasX || b.hasX, a.hasX ? a.function : b.function, a.real && b.real};
+  };
+  for (int k = 0; k < program.count; ++k) {
+    const unsigned char code = program.op[k].code;
+    switch (code) {
+      case kOpNumber: stack[top++] = {false, -1, true}; continue;
+      case kOpX: stack[top++] = {true, -1, true}; continue;
+      case kOpNeg: continue;
+      case kOpSplit: left = stack[--top]; continue;
+      default: break;
+    }
+    if (code >= kOpAdd && code <= kOpPow) {
+      const Shape b = stack[--top];
+      const Shape a = stack[top - 1];
+      if (code == kOpAdd || code == kOpSub) stack[top - 1] = sum(a, b);
+      else stack[top - 1] = {a.hasX || b.hasX, -1, a.real && b.real && code != kOpPow};
+      continue;
+    }
+    // A function of x is the function sought, with no other terms yet; of a
+    // number, a number that need not be real (sqr(-1)).
+    Shape& a = stack[top - 1];
+    a = a.hasX ? Shape{true, k, true} : Shape{false, -1, false};
+  }
+  const Shape whole = sum(left, stack[0]);
+  if (whole.function < 0) return -1;
+  restReal = whole.real;
+  return whole.function;
+}
+
 }  // namespace engine

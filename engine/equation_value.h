@@ -94,6 +94,13 @@ struct FunctionNode {
 };
 bool EvaluateFunctionNode(const EquationProgram& program, Complex x, int op, FunctionNode& node);
 
+// The instruction applying the one function through which x enters the
+// equation, when left minus right is that function's value or its negative
+// plus terms without x (asn(x)=2, sqr(x)+1=0, 3=-log(x^2+1)-1); -1 for any
+// other equation. `restReal` tells whether those terms are real in exact
+// arithmetic: numbers joined by + - * / alone.
+int OuterFunctionOfX(const EquationProgram& program, bool& restReal);
+
 // The value of one of the sixteen functions (by code) at z, on the engine's
 // branches; Undefined::kNone when it has one.
 Undefined FunctionValue(unsigned char function, Complex z, Complex& value);

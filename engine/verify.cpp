@@ -414,7 +414,56 @@ void FindExcludedValue(const EquationProgram& program, Complex x, SolutionCheck&
   }
 }
 
+// Whether p is, beyond doubt, no value of the function: its inverse takes p
+// to an argument at which the function has another value. For a value the
+// function takes, that cannot be, since the inverse undoes the function
+// (sin(asn(z)) is z for every z) and the function then undoes the inverse.
+// The argument must be a normal double, as a subnormal one keeps too few
+// digits for the value there to tell anything (exp(-740)).
+bool NeverTaken(unsigned char function, Complex p) {
+  Complex a{}, back{};
+  if (!Finite(p) || !Inverse(function, p, a) || !Finite(a)) return false;
+  const double size = Modulus(a);
+  if (size != 0.0 && !(size >= 1e-300 && size <= 1e300)) return false;
+  return FunctionValue(function, a, back) == Undefined::kNone && !Near(back, p, 1e-6);
+}
+
 }  // namespace
+
+// The value the terms ask of the function is worked out at the first point
+// where the equation has one. It must stand beyond its own rounding: so must
+// the points a small distance around it, whose radius the rounding of the
+// terms stays far below. A square root takes no negative real value (only the
+// lower side of its cut comes near them), which the points around such a
+// value cannot show.
+bool NoValueCanHold(const EquationProgram& program, const Complex* at, int count) {
+  bool restReal = false;
+  const int op = OuterFunctionOfX(program, restReal);
+  if (op < 0 || InverseOf(program.op[op].code) == 0) return false;
+  FunctionNode node{};
+  EquationValue v{};
+  int k = 0;
+  for (; k < count; ++k) {
+    if (!EvaluateFunctionNode(program, at[k], op, node)) continue;
+    v = EvaluateEquation(program, at[k]);
+    if (v.undefined == Undefined::kNone && std::isfinite(v.noise)) break;
+  }
+  if (k == count) return false;
+  // Only + - and a sign lie between the function and left minus right.
+  const double sign = node.sensitivity.re;
+  if (node.sensitivity.im != 0.0 || (sign != 1.0 && sign != -1.0)) return false;
+  const Complex wanted = Minus(node.value, {v.difference.re * sign, v.difference.im * sign});
+  if (!Finite(wanted)) return false;
+  if (node.function == fn::kSqr && restReal && wanted.im == 0.0 && wanted.re < 0.0) return true;
+  const double r = 1e-4 * std::fmax(1.0, Modulus(wanted));
+  if (!(kNoiseFactor * v.noise <= 1e-3 * r) || !NeverTaken(node.function, wanted)) return false;
+  const Complex around[4] = {
+      {wanted.re + r, wanted.im}, {wanted.re - r, wanted.im}, {wanted.re, wanted.im + r}, {wanted.re, wanted.im - r}};
+  for (const Complex& p : around)
+    if (!NeverTaken(node.function, p)) return false;
+  return true;
+}
+
 
 SolutionCheck JudgeValue(const EquationProgram& program, Complex x) {
   SolutionCheck check;
@@ -557,9 +606,14 @@ bool ScanRealLine(const EquationProgram& program, Complex near, Complex& best, b
 bool SearchSolution(const EquationProgram& program, const Complex* starts, int count, Complex& root) {
   if (!program.valid || program.symbolic || !program.hasX) return false;
   const Complex near = count > 0 ? starts[0] : Complex{0.0, 0.0};
+  if (NoValueCanHold(program, starts, count)) return false;
   bool found = false;
   Complex best{};
   for (int k = 0; k < count; ++k) {
+    // Newton goes the same way from the same start: once is enough.
+    bool again = false;
+    for (int j = 0; j < k && !again; ++j) again = std::memcmp(&starts[j], &starts[k], sizeof(Complex)) == 0;
+    if (again) continue;
     Complex r{};
     if (!Newton(program, starts[k], std::numeric_limits<double>::infinity(), kSearchSteps, r)) continue;
     if (!Tidied(program, r) || OnBranchCut(program, r)) continue;
@@ -778,6 +832,10 @@ bool SameRoot(Complex a, Complex b) {
 
 int SearchSolutions(const EquationProgram& program, const Complex* known, int knownCount, Complex* roots, int room) {
   if (!program.valid || program.symbolic || !program.hasX || room <= 0) return 0;
+  // The search cannot find what provably is not there.
+  static constexpr Complex kProbes[] = {{0.0, 0.0}, {1.0, 0.0}, {-1.0, 0.0}, {0.5, 0.5}, {2.0, 0.0}};
+  if (knownCount == 0 && NoValueCanHold(program, kProbes, static_cast<int>(sizeof kProbes / sizeof kProbes[0])))
+    return 0;
   RootList list{roots, room, 0, known, knownCount};
   Z c[kFitPoints];
   const int degree = PolynomialOf(program, c);

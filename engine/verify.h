@@ -69,6 +69,15 @@ struct SolutionCheck {
 // engine's precision away from x (the root is where x is).
 bool IsRoot(const EquationProgram& program, const EquationValue& v, Complex x);
 
+// Whether no x at all can satisfy the equation: left minus right is, by the
+// shape of the equation, the value of one function, negated or not, plus terms
+// without x, and the value those terms ask of the function is one it never
+// takes (acs(x)=-1, atn(x)=-0.4, sqr(x)+1=0). The terms are evaluated at the
+// first of the `count` points `at` where the equation has a value. False
+// whenever that cannot be shown beyond rounding (asn(x)=2, whose value 2 the
+// function comes as near as it likes to).
+bool NoValueCanHold(const EquationProgram& program, const Complex* at, int count);
+
 // The verdict on x for a compiled equation, as explained at its definition.
 SolutionCheck JudgeValue(const EquationProgram& program, Complex x);
 

@@ -223,6 +223,90 @@ TEST(SearchSolution, FindsARootOfTheEquationOrNone) {
   }
 }
 
+TEST(OuterFunctionOfX, FindsTheOneFunctionThatLeftMinusRightIsPlusTermsWithoutX) {
+  struct Row {
+    const char* equation;
+    const char* function;  // nullptr: left minus right is no such function
+    bool restReal;
+  };
+  const Row rows[] = {
+      {"asn(x)=2", "asn", true},
+      {"sqr(x)+1=0", "sqr", true},
+      {"3=-log(x^2+1)-1", "log", true},
+      {"2/3-acs(asn(x))=--1", "acs", true},
+      {"atn(x)=2^0.5", "atn", false},
+      {"log(x)=sqr(-1)", "log", false},
+      {"2*asn(x)=1", nullptr, false},
+      {"asn(x)+x=1", nullptr, false},
+      {"asn(x)=acs(x)", nullptr, false},
+      {"asn(x)^2=1", nullptr, false},
+      {"x=2", nullptr, false},
+  };
+  auto st = std::make_unique<WorkingState>();
+  auto program = std::make_unique<EquationProgram>();
+  for (const Row& r : rows) {
+    ASSERT_TRUE(CompileEquation(*st, r.equation, *program)) << r.equation;
+    bool restReal = !r.restReal;
+    const int op = OuterFunctionOfX(*program, restReal);
+    if (r.function == nullptr) {
+      EXPECT_EQ(op, -1) << r.equation;
+      continue;
+    }
+    ASSERT_GE(op, 0) << r.equation;
+    EXPECT_STREQ(std::string(FunctionName(program->op[op].code), 3).c_str(), r.function) << r.equation;
+    EXPECT_EQ(restReal, r.restReal) << r.equation;
+  }
+}
+
+// The search is skipped where no value can hold; it must never be skipped where
+// one does. Each value refused lies outside the function's values on the
+// engine's branches: acs, asn, atn and ahc have real parts in [0, pi],
+// [0, 2*pi), [0, pi) and imaginary parts in [0, 2*pi), and a square root no
+// negative real value; each value kept has a root (shown) or is one the
+// function comes arbitrarily near (asn takes 2 - 1e-9*i).
+TEST(NoValueCanHold, RefusesOnlyValuesTheFunctionNeverTakes) {
+  struct Row {
+    const char* equation;
+    bool none;
+  };
+  const Row rows[] = {
+      {"acs(x)=-1", true},
+      {"atn(x)=-0.4", true},
+      {"ahc(x)=0.5", true},
+      {"sqr(x)+1=0", true},
+      {"2=-sqr(x^2+1)+1", true},
+      {"log(x)=-1+7*sqr(-1)", true},
+      {"acs(x^2-3)+1=0.5", true},
+      {"asn(x)=0.4", false},
+      {"acs(x)=1", false},
+      {"atn(x)=3", false},
+      {"log(x)=-1", false},
+      {"sqr(x)=-2+0.01*sqr(-1)", false},
+      // -2 + 1e-400*i, whose imaginary part no double holds: it has a root.
+      {"sqr(x)=-2+(0.0000000001^20)^2*sqr(-1)", false},
+      {"asn(x)=2", false},
+      {"2*acs(x)=-1", false},
+      {"sin(x)=7", false},
+  };
+  auto st = std::make_unique<WorkingState>();
+  auto program = std::make_unique<EquationProgram>();
+  const Complex at[] = {{0, 0}, {1, 0}, {0.5, 0.5}};
+  const Complex starts[] = {{0, 0}, {1, 0}, {-1, 0}, {2, 0}, {0, 1}, {1, 1}, {-1, -1}, {3, -1}};
+  for (const Row& r : rows) {
+    ASSERT_TRUE(CompileEquation(*st, r.equation, *program)) << r.equation;
+    EXPECT_EQ(NoValueCanHold(*program, at, 3), r.none) << r.equation;
+    Complex root{};
+    if (!r.none && SearchSolution(*program, starts, 8, root))
+      EXPECT_TRUE(IsRoot(*program, EvaluateEquation(*program, root), root)) << r.equation;
+  }
+  // Where the search finds a root, none was refused.
+  for (const char* equation : {"asn(x)=0.4", "acs(x)=1", "atn(x)=3", "log(x)=-1", "sqr(x)=-2+0.01*sqr(-1)"}) {
+    ASSERT_TRUE(CompileEquation(*st, equation, *program)) << equation;
+    Complex root{};
+    EXPECT_TRUE(SearchSolution(*program, starts, 8, root)) << equation;
+  }
+}
+
 // Values that the noise of the evaluation once passed, judged no roots at 50
 // digits, each beside a true root of the same equation that must still hold.
 TEST(IsRoot, RefusesLimitsAtACutAndMissesThatNoNewtonStepLocates) {
