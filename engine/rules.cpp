@@ -10,6 +10,8 @@
 // each table decides which rule wins.
 #include "engine/rules.h"
 
+#include "engine/levels.h"
+
 #include <cstddef>
 #include <iterator>
 
@@ -420,7 +422,7 @@ static_assert(DistinctLiterals(kExpansion) <= kLiteralRoom);
 static_assert(DistinctLiterals(kCompletion) <= kLiteralRoom);
 static_assert(offsetof(Rule, levelBuf) + sizeof(Rule::levelBuf) <= 64, "what an attempt reads fits one cache line");
 
-int CountLetters(const char* begin, const char* end) {
+constexpr int CountLetters(const char* begin, const char* end) {
   int n = 0;
   for (; begin < end; ++begin)
     if (IsLetter(static_cast<Piece>(*begin))) ++n;
@@ -431,7 +433,7 @@ int CountLetters(const char* begin, const char* end) {
 // pattern starts at depth 0), the anchor, the letter counts and the literal
 // pieces. The empty text that ends the table ends it here too.
 template <std::size_t N>
-void Describe(RuleTable& table, const char* const (&rules)[N]) {
+constexpr void Describe(RuleTable& table, const char* const (&rules)[N]) {
   table = {};
   int literal[256];  // each piece's index among the table's literals, -1 for none yet
   for (int& k : literal) k = -1;
@@ -444,12 +446,11 @@ void Describe(RuleTable& table, const char* const (&rules)[N]) {
     const char* end = replacement;
     while (*end != 0) ++end;
 
-    rule.text = text;
     rule.patternLength = static_cast<int>(blank - text);
     Piece* pattern = rule.patternBuf + 1;
     for (int i = 0; i < rule.patternLength; ++i) pattern[i] = static_cast<Piece>(text[i]);
     for (int i = 0; replacement + i < end; ++i) rule.replacement[i] = static_cast<Piece>(replacement[i]);
-    ComputeLevels(pattern, rule.levelBuf + 1);
+    WalkLevels(pattern, rule.levelBuf + 1);
     RuleHead& head = table.heads[table.count];
     const Piece last = pattern[rule.patternLength - 1];
     head.anchor = IsLetter(last) && rule.patternLength >= 2 ? pattern[rule.patternLength - 2] : last;
@@ -480,28 +481,29 @@ void Describe(RuleTable& table, const char* const (&rules)[N]) {
   }
 }
 
-const RuleTable* BuildTable(int which) {
-  // One static record holds all three; its initialisation runs once, also
-  // when several engines start solving in several threads at once.
-  struct Tables {
-    RuleTable simplification;
-    RuleTable expansion;
-    RuleTable completion;
-    Tables() {
-      Describe(simplification, kSimplification);
-      Describe(expansion, kExpansion);
-      Describe(completion, kCompletion);
-    }
-  };
-  static const Tables tables;
-  return which == 0 ? &tables.simplification : which == 1 ? &tables.expansion : &tables.completion;
+// The three tables, worked out when the engine is compiled: they lie in
+// read-only data, and no solve waits for them or shares a guard on them.
+struct Tables {
+  RuleTable simplification;
+  RuleTable expansion;
+  RuleTable completion;
+};
+
+constexpr Tables DescribeAll() {
+  Tables t{};
+  Describe(t.simplification, kSimplification);
+  Describe(t.expansion, kExpansion);
+  Describe(t.completion, kCompletion);
+  return t;
 }
+
+constexpr Tables kTables = DescribeAll();
 
 }  // namespace
 
-const RuleTable& SimplificationTable() { return *BuildTable(0); }
-const RuleTable& ExpansionTable() { return *BuildTable(1); }
-const RuleTable& CompletionTable() { return *BuildTable(2); }
+const RuleTable& SimplificationTable() { return kTables.simplification; }
+const RuleTable& ExpansionTable() { return kTables.expansion; }
+const RuleTable& CompletionTable() { return kTables.completion; }
 
 const char* RuleText(TableId table, int number) {
   switch (table) {

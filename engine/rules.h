@@ -25,7 +25,6 @@ struct alignas(64) Rule {
   int patternLength;
   Piece patternBuf[1 + kRulePatternRoom + 1];  // 0, the pattern, its terminator
   Piece levelBuf[1 + kRulePatternRoom + 1];    // 0, the pattern's levels, the 0 behind them
-  const char* text;  // the rule as written: pattern, one blank, replacement
   Piece replacement[kRuleReplacementRoom + 1];
 
   const Piece* Pattern() const { return patternBuf + 1; }
@@ -68,8 +67,7 @@ struct RuleTable {
   int literalCount;
 };
 
-// The tables, built once per process on first use (from constant data, without
-// allocating).
+// The tables, worked out from the rule texts when the engine is compiled.
 const RuleTable& SimplificationTable();
 const RuleTable& ExpansionTable();
 const RuleTable& CompletionTable();

@@ -330,15 +330,18 @@ std::string FromNotation(const char* text) {
 struct Table {
   const char* name;
   const RuleTable& (*table)();
+  TableId id;
   const char* const* notation;
   int count;
-  const char* Rule(int i) const { return table().rules[i].text; }
+  const char* Rule(int i) const { return RuleText(id, i + 1); }
 };
 
 const Table kTables[] = {
-    {"simplification", SimplificationTable, kSimplificationText, static_cast<int>(std::size(kSimplificationText))},
-    {"expansion", ExpansionTable, kExpansionText, static_cast<int>(std::size(kExpansionText))},
-    {"completion", CompletionTable, kCompletionText, static_cast<int>(std::size(kCompletionText))},
+    {"simplification", SimplificationTable, TableId::kSimplification, kSimplificationText,
+     static_cast<int>(std::size(kSimplificationText))},
+    {"expansion", ExpansionTable, TableId::kExpansion, kExpansionText, static_cast<int>(std::size(kExpansionText))},
+    {"completion", CompletionTable, TableId::kCompletion, kCompletionText,
+     static_cast<int>(std::size(kCompletionText))},
 };
 
 TEST(RuleTables, CountsAndEmptyEnd) {
@@ -359,7 +362,7 @@ TEST(RuleTables, EveryRuleTakenApartAsWritten) {
     const RuleTable& table = t.table();
     for (int i = 0; i < table.count; ++i) {
       const engine::Rule& rule = table.rules[i];
-      const std::string text = rule.text;
+      const std::string text = t.Rule(i);
       const std::size_t blank = text.find(' ');
       ASSERT_NE(blank, std::string::npos) << t.name << " " << i + 1;
       const std::string pattern = text.substr(0, blank);
