@@ -296,30 +296,93 @@ int FoldOne(WorkingState& st, Piece* s, const Piece* l, int k, int g, int f) {
 }
 
 // Stores z at piece k, or reports the overflow: a part beyond 10^18, or no
-// free variable slot left.
-bool Store(Piece* s, int k, ValueTables& t, const Complex& z) {
-  return StoreValue(s, k, t, z.re, z.im);
+// free variable slot left. While the numeric step writes its tape, the fold
+// that made z goes onto it with the slots the value store moved and the slot
+// z went to.
+bool StoreFoldImpl(WorkingState& st, Piece* s, int k, ValueTables& t, const Complex& z, TapeEvent event) {
+  EvaluationTape& tape = st.tape;
+  if (!tape.recording) return StoreValue(s, k, t, z.re, z.im);
+  SlotMoves moves{tape.move + tape.moves, kTapeMoves - tape.moves, 0, false};
+  const int firstFree = CompactSlots(s, t, &moves);
+  if (!StoreValueBelow(s, k, t, z.re, z.im, firstFree)) return false;
+  if (moves.full || tape.events >= kTapeEvents) {
+    tape.full = true;
+    return true;
+  }
+  tape.moves += moves.count;
+  event.slot = s[k];
+  event.firstFree = static_cast<short>(firstFree);
+  event.movesEnd = static_cast<short>(tape.moves);
+  event.guardsEnd = static_cast<short>(tape.guards);
+  tape.event[tape.events++] = event;
+  return true;
+}
+
+void NoteGuard(WorkingState& st, Piece slot, bool negative) {
+  EvaluationTape& tape = st.tape;
+  if (tape.guards >= kTapeGuards) tape.full = true;
+  else tape.guard[tape.guards++] = {slot, negative};
+}
+
+bool NegativeNumber(const Complex& z) { return z.re <= 0.0 && z.im <= 0.0 && !(z.re == 0.0 && z.im == 0.0); }
+
+// The arithmetic of the folds, shared by the folds of the piece string and by
+// the numeric step's replay of its tape, so that both give the same bits.
+int SumOf(Complex z, Complex b, unsigned char flags, Complex& a) {
+  a = z;
+  if (flags & kTapeNegateFirst) Negate(a);
+  ComplexAdd(a, b.re, b.im);
+  if (flags & kTapeNegateAfter) Negate(a);
+  return kEvalChanged;
+}
+
+int ProductOf(Complex z, Complex b, unsigned char flags, Complex& a) {
+  a = z;
+  if ((flags & kTapeInvertFirst) && !ComplexRecip(a)) return kEvalDivisionByZero;
+  ComplexMul(a, b.re, b.im);
+  if ((flags & kTapeInvertAfter) && !ComplexRecip(a)) return kEvalDivisionByZero;
+  return kEvalChanged;
+}
+
+int PowerOf(Complex z, Complex b, unsigned char flags, Complex& a) {
+  a = z;
+  if (flags & kTapeThroughLog) {
+    // A zero base has been folded before; a slot holding an exact zero
+    // under another number cannot be raised through its logarithm.
+    if (!ComplexLog(a)) return kEvalLogOfZero;
+    ComplexMul(a, b.re, b.im);
+    if (!ComplexExp(a)) return kEvalOverflow;
+  } else {
+    ComplexMul(a, b.re, b.im);
+  }
+  return kEvalChanged;
 }
 
 int FoldNumber(WorkingState& st, Piece* s, const Piece* l, int k, int g, int f, ValueTables& t) {
   const Complex z = ValueOf(t, s[k]);
 
   // A negative number in a sum gives its sign to the sum: a+(-3)*x is a-3*x.
-  if (z.re <= 0.0 && z.im <= 0.0 && !(z.re == 0.0 && z.im == 0.0) && g <= kind::kProduct &&
-      f <= kind::kProduct) {
+  // The sign decides only where the pieces allow the move: there the tape
+  // notes it.
+  const bool negative = NegativeNumber(z);
+  if ((negative || st.tape.recording) && g <= kind::kProduct && f <= kind::kProduct) {
     const int j = g == kind::kProduct ? ChainStart(l, k) : k - 1;
     if (Kind(l[j]) == kind::kSum) {
-      if (!Store(s, k, t, {-z.re, -z.im})) return kEvalOverflow;
-      NoteStep(st, s[j], Evaluation::kSign);
-      s[j] = s[j] == '+' ? '-' : '+';
-      return kEvalChanged;
+      if (st.tape.recording) NoteGuard(st, s[k], negative);
+      if (negative) {
+        if (!StoreFoldImpl(st, s, k, t, {-z.re, -z.im}, {TapeOp::kNegate, 0, 0, s[k], 0, 0, 0, 0, 0}))
+          return kEvalOverflow;
+        NoteStep(st, s[j], Evaluation::kSign);
+        s[j] = s[j] == '+' ? '-' : '+';
+        return kEvalChanged;
+      }
     }
   }
 
   // A minus that applies to this number alone goes into the number. s[k-1]
   // is '-' only for k >= 1, so l[k-2] is at worst the guard byte.
   if (s[k - 1] == '-' && l[k - 1] > l[k - 2] && l[k - 1] > l[k + 1]) {
-    if (!Store(s, k, t, {-z.re, -z.im})) return kEvalOverflow;
+    if (!StoreFoldImpl(st, s, k, t, {-z.re, -z.im}, {TapeOp::kNegate, 0, 0, s[k], 0, 0, 0, 0, 0})) return kEvalOverflow;
     NoteStep(st, '-', Evaluation::kSign);
     DeleteChars(s + k - 1, 1);
     return kEvalChanged;
@@ -328,12 +391,11 @@ int FoldNumber(WorkingState& st, Piece* s, const Piece* l, int k, int g, int f, 
   if (g <= kind::kSum && f == kind::kSum) {
     const int m = PartnerNumber(s, l, k);
     if (m >= 0) {
-      Complex a = z;
-      if ((s[k - 1] == '-') != (s[m - 1] == '-')) Negate(a);
-      const Complex b = ValueOf(t, s[m]);
-      ComplexAdd(a, b.re, b.im);
-      if (s[m - 1] == '-') Negate(a);
-      if (!Store(s, k, t, a)) return kEvalOverflow;
+      const unsigned char flags = static_cast<unsigned char>(
+          ((s[k - 1] == '-') != (s[m - 1] == '-') ? kTapeNegateFirst : 0) | (s[m - 1] == '-' ? kTapeNegateAfter : 0));
+      Complex a{};
+      SumOf(z, ValueOf(t, s[m]), flags, a);
+      if (!StoreFoldImpl(st, s, k, t, a, {TapeOp::kSum, flags, 0, s[k], s[m], 0, 0, 0, 0})) return kEvalOverflow;
       NoteStep(st, s[m - 1], Evaluation::kSum);
       DeleteChars(s + m - 1, 2);
       if (s[k - 1] == '-') s[k - 1] = '+';
@@ -344,12 +406,12 @@ int FoldNumber(WorkingState& st, Piece* s, const Piece* l, int k, int g, int f, 
   if (g <= kind::kProduct && f == kind::kProduct) {
     const int m = PartnerNumber(s, l, k);
     if (m >= 0) {
-      Complex a = z;
-      if ((s[k - 1] == '/') != (s[m - 1] == '/') && !ComplexRecip(a)) return kEvalDivisionByZero;
-      const Complex b = ValueOf(t, s[m]);
-      ComplexMul(a, b.re, b.im);
-      if (s[m - 1] == '/' && !ComplexRecip(a)) return kEvalDivisionByZero;
-      if (!Store(s, k, t, a)) return kEvalOverflow;
+      const unsigned char flags = static_cast<unsigned char>(
+          ((s[k - 1] == '/') != (s[m - 1] == '/') ? kTapeInvertFirst : 0) | (s[m - 1] == '/' ? kTapeInvertAfter : 0));
+      Complex a{};
+      const int code = ProductOf(z, ValueOf(t, s[m]), flags, a);
+      if (code != kEvalChanged) return code;
+      if (!StoreFoldImpl(st, s, k, t, a, {TapeOp::kProduct, flags, 0, s[k], s[m], 0, 0, 0, 0})) return kEvalOverflow;
       NoteStep(st, s[m - 1], Evaluation::kProduct);
       DeleteChars(s + m - 1, 2);
       if (s[k - 1] == '/') s[k - 1] = '*';
@@ -362,18 +424,11 @@ int FoldNumber(WorkingState& st, Piece* s, const Piece* l, int k, int g, int f, 
   if (f == kind::kPower && g <= kind::kPower) {
     const int m = PartnerNumber(s, l, k);
     if (m >= 0) {
-      Complex a = z;
-      const Complex b = ValueOf(t, s[m]);
-      if (g < kind::kPower) {
-        // A zero base has been folded before; a slot holding an exact zero
-        // under another number cannot be raised through its logarithm.
-        if (!ComplexLog(a)) return kEvalLogOfZero;
-        ComplexMul(a, b.re, b.im);
-        if (!ComplexExp(a)) return kEvalOverflow;
-      } else {
-        ComplexMul(a, b.re, b.im);
-      }
-      if (!Store(s, k, t, a)) return kEvalOverflow;
+      const unsigned char flags = g < kind::kPower ? kTapeThroughLog : 0;
+      Complex a{};
+      const int code = PowerOf(z, ValueOf(t, s[m]), flags, a);
+      if (code != kEvalChanged) return code;
+      if (!StoreFoldImpl(st, s, k, t, a, {TapeOp::kPower, flags, 0, s[k], s[m], 0, 0, 0, 0})) return kEvalOverflow;
       NoteStep(st, '^', g < kind::kPower ? Evaluation::kPower : Evaluation::kExponents);
       DeleteChars(s + m - 1, 2);
       return kEvalChanged;
@@ -385,7 +440,7 @@ int FoldNumber(WorkingState& st, Piece* s, const Piece* l, int k, int g, int f, 
     const int code = EvaluateFunction(s[k - 2], z, w);
     if (code == kEvalNoChange) return kEvalNoChange;
     if (code != kEvalChanged) return code;
-    if (!Store(s, k, t, w)) return kEvalOverflow;
+    if (!StoreFoldImpl(st, s, k, t, w, {TapeOp::kFunction, 0, s[k - 2], s[k], 0, 0, 0, 0, 0})) return kEvalOverflow;
     NoteStep(st, s[k - 2], Evaluation::kFunction);
     DeleteChars(s + k + 1, 1);
     DeleteChars(s + k - 2, 2);
@@ -408,6 +463,51 @@ int EvaluateStep(WorkingState& st, Piece* s, const Piece* l, ValueTables& t) {
     if (code != kEvalNoChange) return code;
   }
   return kEvalNoChange;
+}
+
+bool StoreFold(WorkingState& st, Piece* s, int k, ValueTables& t, const Complex& z, TapeEvent event) {
+  return StoreFoldImpl(st, s, k, t, z, event);
+}
+
+bool ReplayEvaluation(const EvaluationTape& tape, const Complex& guess, ValueTables& t, Complex& f) {
+  int guard = 0;
+  int move = 0;
+  // The sign tests made before the fold that comes next, on the values the
+  // slots hold at that point.
+  auto guardsHold = [&](int end) {
+    for (; guard < end; ++guard)
+      if (NegativeNumber(ValueOf(t, tape.guard[guard].slot)) != tape.guard[guard].negative) return false;
+    return true;
+  };
+  for (int e = 0; e < tape.events; ++e) {
+    const TapeEvent& ev = tape.event[e];
+    if (!guardsHold(ev.guardsEnd)) return false;
+    Complex v{};
+    int code = kEvalChanged;
+    switch (ev.op) {
+      case TapeOp::kGuess: v = guess; break;
+      case TapeOp::kNegate: {
+        const Complex z = ValueOf(t, ev.number);
+        v = {-z.re, -z.im};
+        break;
+      }
+      case TapeOp::kSum: code = SumOf(ValueOf(t, ev.number), ValueOf(t, ev.partner), ev.flags, v); break;
+      case TapeOp::kProduct: code = ProductOf(ValueOf(t, ev.number), ValueOf(t, ev.partner), ev.flags, v); break;
+      case TapeOp::kPower: code = PowerOf(ValueOf(t, ev.number), ValueOf(t, ev.partner), ev.flags, v); break;
+      case TapeOp::kFunction: code = EvaluateFunction(ev.function, ValueOf(t, ev.number), v); break;
+    }
+    if (code != kEvalChanged) return false;
+    // The value store first closes the holes, then places the value.
+    for (; move < ev.movesEnd; ++move) {
+      const SlotMove& m = tape.move[move];
+      t.re[m.to - kFirstSlot] = t.re[m.from - kFirstSlot];
+      t.im[m.to - kFirstSlot] = t.im[m.from - kFirstSlot];
+    }
+    if (StoreSlot(t, v.re, v.im, ev.firstFree) != ev.slot) return false;
+  }
+  if (!guardsHold(tape.guards)) return false;
+  f = ValueOf(t, tape.result);
+  return true;
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 // The numeric evaluation step: folds numbers, signs and functions of numbers.
 #pragma once
 
+#include "engine/complex.h"
 #include "engine/errors.h"
 #include "engine/state.h"
 
@@ -33,7 +34,19 @@ constexpr Error EvaluationError(int result) {
   }
 }
 
-// Makes at most one numeric change in s (levels l, values t).
+// Makes at most one numeric change in s (levels l, values t). While
+// st.tape.recording is set, the change and the sign tests that decided it go
+// onto the tape.
 int EvaluateStep(WorkingState& st, Piece* s, const Piece* l, ValueTables& t);
+
+// Stores z at piece k as EvaluateStep stores the value of a fold, onto the
+// tape as `event` while it is recording; false when z does not fit the store.
+bool StoreFold(WorkingState& st, Piece* s, int k, ValueTables& t, const Complex& z, TapeEvent event);
+
+// Takes a guess through the folds on the tape, on the value table t that
+// holds the copy's values as they stood when the tape was written (the guess
+// aside): true with the copy's value f when every sign test comes out as then,
+// every operation succeeds and every value goes to the slot it went to then.
+bool ReplayEvaluation(const EvaluationTape& tape, const Complex& guess, ValueTables& t, Complex& f);
 
 }  // namespace engine

@@ -54,6 +54,20 @@ void TurnAround(Piece* s) {
   s[n] = 0;
 }
 
+// The values of the main string's variable slots, which its copy holds, go
+// into the trial tables.
+void CopyValues(WorkingState& st) {
+  const Piece* s = st.Pieces();
+  for (int i = 1; s[i] != 0; ++i) {
+    if (s[i] >= kFirstVariableSlot) {
+      st.trial.re[s[i] - kFirstSlot] = st.main.re[s[i] - kFirstSlot];
+      st.trial.im[s[i] - kFirstSlot] = st.main.im[s[i] - kFirstSlot];
+    }
+  }
+}
+
+}  // namespace
+
 // Evaluates f at the guess on a copy of the right side, with the trial value
 // tables. True with f's value when the copy reduces to a single number slot;
 // false on an evaluation error, and also when the copy does not reduce to one
@@ -65,15 +79,12 @@ void TurnAround(Piece* s) {
 // level is 0, as is the byte before a string), every tidy test reads only
 // levels and the pieces' kinds, and x and the slot that replaces it are both
 // operands.
-bool EvaluateCopy(WorkingState& st, const Complex& guess, Complex& f, bool arranged) {
+//
+// Each evaluation of the pieces is written on st.tape; while the string stays
+// as it is, the next guess is taken through the tape's folds instead, and
+// through the pieces again where it would go another way (numeric_tape.h).
+bool EvaluatePieces(WorkingState& st, const Complex& guess, Complex& f, bool arranged) {
   Piece* s = st.Pieces();
-  for (int i = 1; s[i] != 0; ++i) {
-    if (s[i] >= kFirstVariableSlot) {
-      st.trial.re[s[i] - kFirstSlot] = st.main.re[s[i] - kFirstSlot];
-      st.trial.im[s[i] - kFirstSlot] = st.main.im[s[i] - kFirstSlot];
-    }
-  }
-
   Piece* copy = st.Pattern();
   Piece* levels = st.PatternLevels();
   int n = 0;
@@ -82,7 +93,7 @@ bool EvaluateCopy(WorkingState& st, const Complex& guess, Complex& f, bool arran
 
   const int first = FindChar(copy, 'x');
   if (first >= 0) {
-    if (!StoreValue(copy, first, st.trial, guess.re, guess.im)) return false;
+    if (!StoreFold(st, copy, first, st.trial, guess, {TapeOp::kGuess, 0, 0, 0, 0, 0, 0, 0, 0})) return false;
     for (int i = first + 1; i < n; ++i)
       if (copy[i] == 'x') copy[i] = copy[first];
   }
@@ -104,12 +115,56 @@ bool EvaluateCopy(WorkingState& st, const Complex& guess, Complex& f, bool arran
     if (!IsNumberSlot(copy[0]) || copy[1] != 0) return false;
     f.re = st.trial.re[copy[0] - kFirstSlot];
     f.im = st.trial.im[copy[0] - kFirstSlot];
+    st.tape.result = copy[0];
     return true;
   }
   return false;
 }
 
-}  // namespace
+bool EvaluateCopy(WorkingState& st, const Complex& guess, Complex& f, bool arranged) {
+  EvaluationTape& tape = st.tape;
+  CopyValues(st);
+  if (tape.valid && tape.arranged == arranged) {
+    if (ReplayEvaluation(tape, guess, st.trial, f)) {
+      ++tape.replays;
+      if (st.recording) {
+        if (tape.noted) {
+          st.notePiece = tape.notePiece;
+          st.noteEvaluation = tape.noteEvaluation;
+        }
+        if (tape.noteSigns) st.noteSigns = true;
+      }
+      return true;
+    }
+    CopyValues(st);  // the replay has left other values in some of them
+  }
+
+  // The notes of this evaluation are told apart from those before it: every
+  // fold notes an evaluation other than kNone.
+  const Piece notePiece = st.notePiece;
+  const Evaluation noteEvaluation = st.noteEvaluation;
+  const bool noteSigns = st.noteSigns;
+  st.noteEvaluation = Evaluation::kNone;
+  st.noteSigns = false;
+  tape.recording = true;
+  tape.valid = false;
+  tape.full = false;
+  tape.arranged = arranged;
+  tape.events = tape.guards = tape.moves = tape.replays = 0;
+  const bool ok = EvaluatePieces(st, guess, f, arranged);
+  tape.recording = false;
+  tape.valid = ok && !tape.full;
+  tape.noted = st.noteEvaluation != Evaluation::kNone;
+  tape.notePiece = st.notePiece;
+  tape.noteEvaluation = st.noteEvaluation;
+  tape.noteSigns = st.noteSigns;
+  if (!tape.noted) {
+    st.notePiece = notePiece;
+    st.noteEvaluation = noteEvaluation;
+  }
+  st.noteSigns = st.noteSigns || noteSigns;
+  return ok;
+}
 
 bool NumericStep(WorkingState& st) {
   Piece* s = st.Pieces();
@@ -122,6 +177,7 @@ bool NumericStep(WorkingState& st) {
     const int k = --counter;
     if (k == kIterations - 1 || k == kSecondArrangement) {
       if (k == kSecondArrangement) TurnAround(s);
+      st.tape.valid = false;  // another string, another way through it
       arranged = Arrange(st);
       if (!arranged) counter = 0;
       // Both the turn-around and the copy read the string as x = f(x); an

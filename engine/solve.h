@@ -2,6 +2,7 @@
 // The solve procedure and its last resort, the numeric fixed-point step.
 #pragma once
 
+#include "engine/complex.h"
 #include "engine/state.h"
 
 namespace engine {
@@ -13,6 +14,15 @@ int SolveProcedure(WorkingState& st);
 // One numeric fixed-point attempt on the piece string; true when it replaced
 // the equation by x = value (change code 6).
 bool NumericStep(WorkingState& st);
+
+// The numeric step's evaluation of its copy of the right side of x = f(x) at a
+// guess: the value f there, or false where the copy does not come down to one
+// number. EvaluateCopy takes the guess through st.tape where it can (and
+// writes the tape where it cannot); EvaluatePieces always folds the pieces,
+// with the trial values of the string's slots already in place. The two give
+// the same bits.
+bool EvaluateCopy(WorkingState& st, const Complex& guess, Complex& f, bool arranged);
+bool EvaluatePieces(WorkingState& st, const Complex& guess, Complex& f, bool arranged);
 
 // Where the outer operation of the left side (lowest level `lowest`, '=' at
 // `equals`) leaves it when x is to stay: behind the first outer operator when

@@ -12,6 +12,7 @@
 
 #include "engine/branches.h"
 #include "engine/limits.h"
+#include "engine/numeric_tape.h"
 #include "engine/pieces.h"
 #include "engine/reasons.h"
 
@@ -96,6 +97,7 @@ struct WorkingState {
 
   ValueTables main;   // the values of the piece string
   ValueTables trial;  // the values of the copy the numeric step evaluates
+  EvaluationTape tape;  // the numeric step's last evaluation of its copy
 
   unsigned char lineCount;  // lines printed by the current solve
 

@@ -75,7 +75,7 @@ void Replace(Piece* s, int from, int to) {
 // slot into each gap, and returns the first free slot (0x100 when none is).
 // A slot is live only while s contains it, so the values it leaves behind are
 // free to be overwritten.
-int Compact(Piece* s, ValueTables& t) {
+int Compact(Piece* s, ValueTables& t, SlotMoves* moves) {
   SlotSet held(s);
   // From hole to hole: the slots held in between are passed over by their bits, as the
   // walk from slot to slot passed them.
@@ -87,6 +87,7 @@ int Compact(Piece* s, ValueTables& t) {
     if (h <= e) break;
     t.re[e - kFirstSlot] = t.re[h - kFirstSlot];
     t.im[e - kFirstSlot] = t.im[h - kFirstSlot];
+    if (moves != nullptr) moves->Note(h, e);
     Replace(s, h, e);
     held.Remove(h);
     held.Add(e);
@@ -111,13 +112,13 @@ bool Storable(double v) { return std::fabs(v) <= kValueLimit; }
 
 }  // namespace
 
-int CompactSlots(Piece* s, ValueTables& t) { return Compact(s, t); }
+int CompactSlots(Piece* s, ValueTables& t, SlotMoves* moves) { return Compact(s, t, moves); }
 
 bool StoreValue(Piece* s, int pos, ValueTables& t, double re, double im) {
-  return StoreValueBelow(s, pos, t, re, im, Compact(s, t));
+  return StoreValueBelow(s, pos, t, re, im, Compact(s, t, nullptr));
 }
 
-bool StoreValueBelow(Piece* s, int pos, ValueTables& t, double re, double im, int firstFree) {
+int StoreSlot(ValueTables& t, double re, double im, int firstFree) {
   // A part negligible against the whole value, or below 10^-18, is 0. For a
   // real value the tests come down to the floor of the real part.
   if (im == 0.0) {
@@ -127,7 +128,7 @@ bool StoreValueBelow(Piece* s, int pos, ValueTables& t, double re, double im, in
     if (NearlyEqual(re, re + im) || std::fabs(im) < kValueFloor) im = 0.0;
     if (NearlyEqual(im, re + im) || std::fabs(re) < kValueFloor) re = 0.0;
   }
-  if (!Storable(re) || !Storable(im)) return false;
+  if (!Storable(re) || !Storable(im)) return -1;
 
   // Slots below the first free one are the constants and the live variables;
   // reusing an equal one keeps 2 as slot 0x82 and 0 as the zero slot.
@@ -141,25 +142,26 @@ bool StoreValueBelow(Piece* s, int pos, ValueTables& t, double re, double im, in
     const double near = 0.001 * std::fabs(re);
     for (int slot = kFirstSlot; slot < firstFree; ++slot) {
       const double sr = t.re[slot - kFirstSlot];
-      if (std::fabs(sr - re) <= near && t.im[slot - kFirstSlot] == 0.0 && NearlyEqual(sr, re)) {
-        s[pos] = static_cast<Piece>(slot);
-        return true;
-      }
+      if (std::fabs(sr - re) <= near && t.im[slot - kFirstSlot] == 0.0 && NearlyEqual(sr, re)) return slot;
     }
   } else {
     for (int slot = kFirstSlot; slot < firstFree; ++slot) {
       const double sr = t.re[slot - kFirstSlot];
       const double si = t.im[slot - kFirstSlot];
-      if (MayBeNearlyEqual(sr, re) && MayBeNearlyEqual(si, im) && NearlyEqual(sr, re) && NearlyEqual(si, im)) {
-        s[pos] = static_cast<Piece>(slot);
-        return true;
-      }
+      if (MayBeNearlyEqual(sr, re) && MayBeNearlyEqual(si, im) && NearlyEqual(sr, re) && NearlyEqual(si, im))
+        return slot;
     }
   }
-  if (firstFree > 0xFF) return false;  // all 117 variable slots are live
+  if (firstFree > 0xFF) return -1;  // all 117 variable slots are live
   t.re[firstFree - kFirstSlot] = re;
   t.im[firstFree - kFirstSlot] = im;
-  s[pos] = static_cast<Piece>(firstFree);
+  return firstFree;
+}
+
+bool StoreValueBelow(Piece* s, int pos, ValueTables& t, double re, double im, int firstFree) {
+  const int slot = StoreSlot(t, re, im, firstFree);
+  if (slot < 0) return false;
+  s[pos] = static_cast<Piece>(slot);
   return true;
 }
 

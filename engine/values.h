@@ -17,9 +17,14 @@ bool StoreValue(Piece* s, int pos, ValueTables& tables, double re, double im);
 // tokeniser's strings, whose slots are taken one after the other.
 bool StoreValueBelow(Piece* s, int pos, ValueTables& tables, double re, double im, int firstFree);
 
+// The slot StoreValueBelow gives re + im*i, with the value written into it when
+// it is a new one (firstFree); -1 where StoreValueBelow is false.
+int StoreSlot(ValueTables& tables, double re, double im, int firstFree);
+
 // Closes the holes among the variable slots of s and returns the first free
-// slot (0x100 when every one is live), for StoreValueBelow.
-int CompactSlots(Piece* s, ValueTables& tables);
+// slot (0x100 when every one is live), for StoreValueBelow. Each slot moved
+// into a hole is noted in `moves` when it is given.
+int CompactSlots(Piece* s, ValueTables& tables, SlotMoves* moves = nullptr);
 
 // Writes the constant slots 0x81..0x8A (1, 2, 10, 4, 0.5, e, e^2, sqrt(e), -1,
 // -2) into a table pair; the zero slot 0x80 and the imaginary parts stay 0.

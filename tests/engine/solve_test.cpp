@@ -2,6 +2,9 @@
 // Whole solve traces: the way from an equation to its value, and every way a solve can fail.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -218,6 +221,72 @@ TEST_F(NumericStepTest, NoFixedPointLeavesTheStepUnsolved) {
   // The string keeps the last arrangement, both x still in it.
   const std::string left = Pieces();
   EXPECT_EQ(std::count(left.begin(), left.end(), 'x'), 2) << left;
+}
+
+// The numeric step takes a later guess through the folds its last evaluation
+// of the copy went (its tape) instead of folding the pieces again. For every
+// pair of guesses, the second one taken through the tape of the first must
+// give the value, the failure and the notes that folding the pieces gives,
+// to the bit; where a sign, a stored slot or an error differs, the tape is
+// left for the pieces. Both must happen among these.
+TEST_F(NumericStepTest, TheTapeGivesTheBitsThePiecesGive) {
+  const char* const rows[] = {
+      "\x82*;(x)-x^\x82/\x84",    // 2*cos(x)-x^2/4
+      "x-\x81",                     // x-1: its sign goes to the sum below 1
+      "{(x)*x",                      // log(x)*x: no value at 0
+      "}(x)+\x85*x",                // sqr(x)+0.5*x
+      "(x+\x81)/(x-\x81)",         // a pole at 1
+      "<(-x)^\x85",                 // exp(-x)^0.5
+      "x*x*x-\x82*x",               // 2 at x = 2 takes the slot of 2
+      "!(x/\x83)",                  // acs(x/10)
+      "~(x)-\x81/x",                // tan(x)-1/x
+  };
+  const Complex guesses[] = {{0.3, 0},  {-0.7, 0}, {2.5, 0},   {0, 0},     {1, 0},
+                             {1.5, 0.5}, {-2, -3}, {1e-20, 0}, {1e17, 0}, {2, 0}};
+  auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+  int replayed = 0;
+  int refolded = 0;
+  for (const bool recording : {false, true}) {
+    st_->recording = recording;
+    for (const char* rhs : rows) {
+      for (const Complex& first : guesses) {
+        for (const Complex& second : guesses) {
+          Load(std::string("x=") + rhs);
+          st_->tape.valid = false;
+          Complex f{};
+          const bool firstOk = EvaluateCopy(*st_, first, f, false);
+          st_->notePiece = 'Q';
+          st_->noteEvaluation = Evaluation::kZero;
+          st_->noteSigns = false;
+          Complex viaTape{};
+          const bool tapeOk = EvaluateCopy(*st_, second, viaTape, false);
+          const Piece tapePiece = st_->notePiece;
+          const Evaluation tapeEvaluation = st_->noteEvaluation;
+          const bool tapeSigns = st_->noteSigns;
+          if (firstOk && tapeOk) (st_->tape.replays > 0 ? replayed : refolded) += 1;
+
+          Load(std::string("x=") + rhs);
+          st_->notePiece = 'Q';
+          st_->noteEvaluation = Evaluation::kZero;
+          st_->noteSigns = false;
+          Complex viaPieces{};
+          const bool piecesOk = EvaluatePieces(*st_, second, viaPieces, false);
+          const std::string what = std::string(rhs) + " at " + std::to_string(second.re) + "," +
+                                   std::to_string(second.im) + " after " + std::to_string(first.re);
+          ASSERT_EQ(tapeOk, piecesOk) << what;
+          if (piecesOk) {
+            EXPECT_EQ(bits(viaTape.re), bits(viaPieces.re)) << what;
+            EXPECT_EQ(bits(viaTape.im), bits(viaPieces.im)) << what;
+          }
+          EXPECT_EQ(tapePiece, st_->notePiece) << what;
+          EXPECT_EQ(tapeEvaluation, st_->noteEvaluation) << what;
+          EXPECT_EQ(tapeSigns, st_->noteSigns) << what;
+        }
+      }
+    }
+  }
+  EXPECT_GT(replayed, 100);
+  EXPECT_GT(refolded, 20);
 }
 
 }  // namespace
