@@ -4,6 +4,9 @@
 
 #include <sched.h>
 #include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <cerrno>
 #include <cstdio>
@@ -39,7 +42,15 @@ CParallelBatch::CParallelBatch(int jobs, std::size_t chunkEquations, WriterFacto
     : m_Jobs(jobs < 1 ? 1 : jobs),
       m_ChunkEquations(chunkEquations < 1 ? 1 : chunkEquations),
       m_MakeWriter(std::move(makeWriter)),
-      m_Chunks(2 * static_cast<std::size_t>(m_Jobs)) {}
+      m_Chunks(2 * static_cast<std::size_t>(m_Jobs)) {
+#if defined(__GLIBC__)
+  // The workers allocate little once running (a chunk's strings keep their room), so one heap
+  // serves them all: the C library would give each thread a heap of its own at its first
+  // allocation, an address range reserved, trimmed and first touched, which a short batch pays
+  // for as often as it has threads.
+  if (m_Jobs > 1) mallopt(M_ARENA_MAX, 1);
+#endif
+}
 
 CParallelBatch::~CParallelBatch() { Finish(); }
 
