@@ -135,7 +135,9 @@ Exit status:
 // errno; nothing is written after it.
 class Output {
  public:
-  Output() : m_Terminal(isatty(STDOUT_FILENO) == 1) { m_Text.reserve(1 << 16); }
+  // Room for all that gathers before a flush, reserved at once: only the pages written are
+  // touched, and the text is never copied to grow.
+  Output() : m_Terminal(isatty(STDOUT_FILENO) == 1) { m_Text.reserve(kFlushBytes + (1 << 16)); }
 
   void Put(const std::string& text) { m_Text += text; }
   // The text gathered so far, to append to.
