@@ -411,24 +411,31 @@ C FunctionSlope(unsigned char function, C z, C w) {
   }
 }
 
-// How far z is from the nearest point where the function is singular (a pole,
-// a logarithm's 0, a square root's branch point), or infinity for an entire
-// function. An argument whose error bound reaches half of that distance may lie
-// on either side of the singularity: its value has no bound.
-double SingularDistance(unsigned char function, C z) {
+// Whether z lies within `reach` of a point where the function is singular (a
+// pole, a logarithm's 0, a square root's branch point); never for an entire
+// function, unless the reach is infinite. An argument whose error bound
+// reaches half of that distance may lie on either side of the singularity:
+// its value has no bound. A point farther off in one part than the reach is
+// farther off in all (the modulus is at least the larger part, and so is its
+// rounding), so the modulus is worked out only for the points that may be near.
+bool NearSingular(unsigned char function, C z, double reach) {
+  auto within = [reach](C d) {
+    if (reach < std::fmax(std::fabs(d.real()), std::fabs(d.imag()))) return false;
+    return reach >= std::abs(d);
+  };
   switch (function) {
     case fn::kLog:
     case fn::kLgt:
-    case fn::kSqr: return std::abs(z);
+    case fn::kSqr: return within(z);
     case fn::kAcs:
     case fn::kAhc:
     case fn::kAsn:
-    case fn::kAht: return std::fmin(std::abs(z - 1.0), std::abs(z + 1.0));
+    case fn::kAht: return within(z - 1.0) || within(z + 1.0);
     case fn::kAhs:
-    case fn::kAtn: return std::fmin(std::abs(z - C{0.0, 1.0}), std::abs(z + C{0.0, 1.0}));
-    case fn::kTan: return std::abs(std::cos(z));
-    case fn::kHtn: return std::abs(std::cosh(z));
-    default: return kInfinity;
+    case fn::kAtn: return within(z - C{0.0, 1.0}) || within(z + C{0.0, 1.0});
+    case fn::kTan: return reach >= std::abs(std::cos(z));
+    case fn::kHtn: return reach >= std::abs(std::cosh(z));
+    default: return reach >= kInfinity;
   }
 }
 
@@ -658,8 +665,7 @@ Sides Run(const EquationProgram& p, C x, int seed, FunctionNode* node, bool onCu
     const double e = a.e + (IsBuiltFromLog(op.code) ? kFunctionUlps * kUnit * Size(a.v) : 0.0);
     double error = 0.0;
     if (e != 0.0) {
-      const double distance = SingularDistance(op.code, a.v);
-      if (e * 2.0 >= distance) {
+      if (NearSingular(op.code, a.v, e * 2.0)) {
         // Within its error of a branch point a square root still moves by
         // at most the root of that error, and so do the inverse functions
         // built on one (acs(1 + d) is about sqr(2*d)); a pole or a
