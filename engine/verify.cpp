@@ -332,19 +332,18 @@ bool Newton(const EquationProgram& program, Complex start, double radius, int st
     if (!Finite(step)) return false;
     const double miss = Modulus(v.difference);
     bool moved = false;
+    // No distance exceeds an infinite radius (the search's), so none is worked out for it.
+    const bool bounded = radius < std::numeric_limits<double>::infinity();
     for (int halving = 0; halving < 12 && !moved; ++halving) {
       const Complex next = Minus(y, step);
-      if (Modulus(Minus(next, start)) > radius) {
-        if (radius < std::numeric_limits<double>::infinity()) return false;
-      } else {
-        const EquationValue w = EvaluateEquation(program, next);
-        if (w.undefined == Undefined::kNone && (Modulus(w.difference) < miss || IsRoot(program, w, next))) {
-          if (next.re == y.re && next.im == y.im) return false;  // no step left to take
-          y = next;
-          v = w;
-          moved = true;
-          break;
-        }
+      if (bounded && Modulus(Minus(next, start)) > radius) return false;
+      const EquationValue w = EvaluateEquation(program, next);
+      if (w.undefined == Undefined::kNone && (Modulus(w.difference) < miss || IsRoot(program, w, next))) {
+        if (next.re == y.re && next.im == y.im) return false;  // no step left to take
+        y = next;
+        v = w;
+        moved = true;
+        break;
       }
       step = {step.re * 0.5, step.im * 0.5};
     }
