@@ -298,7 +298,16 @@ double RootError(C r, double es) { return r == 0.0 ? std::sqrt(es) : es / std::a
 // below the cut, and 0 on it). A logarithm or a square root of z itself
 // takes z as on the cut when its imaginary part is within eImag, the error of
 // that part alone.
-Undefined Evaluate(unsigned char function, C z, double e, double eImag, C& w, int& snaps) {
+// The square root an inverse function is built from, kept for its slope (the
+// reciprocal of that root, give or take a factor of -1 or -i), which is then
+// not worked out again: the same operations on the same argument.
+struct BuiltRoot {
+  bool valid = false;  // the root is of the argument as given, not taken onto a cut
+  C value;
+};
+
+Undefined Evaluate(unsigned char function, C z, double e, double eImag, C& w, int& snaps,
+                   BuiltRoot* built = nullptr) {
   constexpr double kOwn = kFunctionUlps * kUnit;
   const bool snap = e >= 0.0;
   if (snap && (function == fn::kLog || function == fn::kLgt || function == fn::kSqr)) z = OnCut(z, eImag, snaps);
@@ -307,7 +316,9 @@ Undefined Evaluate(unsigned char function, C z, double e, double eImag, C& w, in
   // of the logarithm that are formed with it.
   auto root = [&](C s, double& eu) {
     const double es = snap ? 2.0 * std::abs(z) * e + kOwn * (std::norm(z) + 1.0) : 0.0;
+    const int before = snaps;
     const C r = Sqr(OnCut(s, es, snaps));
+    if (built != nullptr && snaps == before) *built = {true, r};
     eu = snap ? e + RootError(r, es) + kOwn * (std::abs(z) + std::abs(r)) : 0.0;
     return r;
   };
@@ -388,13 +399,13 @@ Undefined FunctionValue(unsigned char function, Complex zin, Complex& out) {
 namespace {
 
 // The derivative of a function at z, given its value w there.
-C FunctionSlope(unsigned char function, C z, C w) {
+C FunctionSlope(unsigned char function, C z, C w, const BuiltRoot& built) {
   const C i{0.0, 1.0};
   switch (function) {
-    case fn::kAcs: return -i / Sqr(z * z - 1.0);
-    case fn::kAhc: return -1.0 / Sqr(z * z - 1.0);
-    case fn::kAhs: return 1.0 / Sqr(z * z + 1.0);
-    case fn::kAsn: return 1.0 / Sqr(1.0 - z * z);
+    case fn::kAcs: return -i / (built.valid ? built.value : Sqr(z * z - 1.0));
+    case fn::kAhc: return -1.0 / (built.valid ? built.value : Sqr(z * z - 1.0));
+    case fn::kAhs: return 1.0 / (built.valid ? built.value : Sqr(z * z + 1.0));
+    case fn::kAsn: return 1.0 / (built.valid ? built.value : Sqr(1.0 - z * z));
     case fn::kAtn: return 1.0 / (1.0 + z * z);
     case fn::kAht: return 1.0 / (1.0 - z * z);
     case fn::kCos: return -std::sin(z);
@@ -653,10 +664,11 @@ Sides Run(const EquationProgram& p, C x, int seed, FunctionNode* node, bool onCu
     // it is computed; any other is taken as on a cut when it lies within its
     // error of one (OnCut).
     C value;
-    const Undefined why = Evaluate(op.code, a.v, a.real || !onCut ? -1.0 : a.e, a.ie, value, snaps);
+    BuiltRoot built;
+    const Undefined why = Evaluate(op.code, a.v, a.real || !onCut ? -1.0 : a.e, a.ie, value, snaps, &built);
     if (why != Undefined::kNone) return fail(why);
     const Complex w{value.real(), value.imag()};
-    const C slope = FunctionSlope(op.code, a.v, value);
+    const C slope = FunctionSlope(op.code, a.v, value, built);
     // The inverse functions' own formulas round their argument as they go
     // (1 - z*z inside asn loses all digits next to z = 1), which acts as an
     // error of a few units of the argument's last place on top of the one it
