@@ -296,8 +296,9 @@ TEST(NoValueCanHold, RefusesOnlyValuesTheFunctionNeverTakes) {
     ASSERT_TRUE(CompileEquation(*st, r.equation, *program)) << r.equation;
     EXPECT_EQ(NoValueCanHold(*program, at, 3), r.none) << r.equation;
     Complex root{};
-    if (!r.none && SearchSolution(*program, starts, 8, root))
+    if (!r.none && SearchSolution(*program, starts, 8, root)) {
       EXPECT_TRUE(IsRoot(*program, EvaluateEquation(*program, root), root)) << r.equation;
+    }
   }
   // Where the search finds a root, none was refused.
   for (const char* equation : {"asn(x)=0.4", "acs(x)=1", "atn(x)=3", "log(x)=-1", "sqr(x)=-2+0.01*sqr(-1)"}) {
