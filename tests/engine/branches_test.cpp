@@ -71,7 +71,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(BranchPlan, TheFirstInverseEverywhereChangesNoByte) {
   auto plain = std::make_unique<CEquationEngine>();
   auto planned = std::make_unique<CEquationEngine>();
-  BranchPlan firsts;
+  // The engine keeps the plan's address for as long as it solves: one that outlives it.
+  static BranchPlan firsts;
+  firsts = BranchPlan{};
   firsts.count = kMaxBranchPoints;
   planned->SetBranchPlan(&firsts);
   static char a[kOutputRoom];
