@@ -431,28 +431,23 @@ void SpaceLines(const char* source, std::size_t n, Sink& sink) {
           continue;
         }
         // CR LF with more after it, the common line end: the CR goes and the line feed's
-        // round follows at once (its bit, and that of a line feed after it, are cleared).
+        // round follows at once, also where it stands first in the next sixteen.
         ++sink.dropped;
-        std::memcpy(d, "\n<=> ", 5);
-        d += 5;
-        if (s[2] == '\n') {
-          *d++ = '\n';
-          q = s + 3;
-          m &= ~(7u << (s - p));
-        } else {
-          q = s + 2;
-          m &= ~(3u << (s - p));
-        }
-      } else if (c == '\n') {
+        m &= m - 1;
+        ++s;
+      }
+      if (*s == '\n') {
+        // Its bit, and that of a line feed after it, are cleared.
+        const unsigned at = static_cast<unsigned>(s - p);
         std::memcpy(d, "\n<=> ", 5);
         d += 5;
         if (s[1] == '\n') {
           *d++ = '\n';
           q = s + 2;
-          m &= ~(3u << (s - p));
+          m &= ~(3u << at);
         } else {
           q = s + 1;
-          m &= m - 1;
+          m &= ~(1u << at);
         }
       } else {
         d[0] = ' ';
