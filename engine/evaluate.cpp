@@ -295,11 +295,13 @@ int FoldOne(WorkingState& st, Piece* s, const Piece* l, int k, int g, int f) {
   return kEvalNoChange;
 }
 
+}  // namespace
+
 // Stores z at piece k, or reports the overflow: a part beyond 10^18, or no
 // free variable slot left. While the numeric step writes its tape, the fold
 // that made z goes onto it with the slots the value store moved and the slot
 // z went to.
-bool StoreFoldImpl(WorkingState& st, Piece* s, int k, ValueTables& t, const Complex& z, TapeEvent event) {
+bool StoreFold(WorkingState& st, Piece* s, int k, ValueTables& t, const Complex& z, TapeEvent event) {
   EvaluationTape& tape = st.tape;
   if (!tape.recording) return StoreValue(s, k, t, z.re, z.im);
   SlotMoves moves{tape.move + tape.moves, kTapeMoves - tape.moves, 0, false};
@@ -317,6 +319,8 @@ bool StoreFoldImpl(WorkingState& st, Piece* s, int k, ValueTables& t, const Comp
   tape.event[tape.events++] = event;
   return true;
 }
+
+namespace {
 
 void NoteGuard(WorkingState& st, Piece slot, bool negative) {
   EvaluationTape& tape = st.tape;
@@ -370,7 +374,7 @@ int FoldNumber(WorkingState& st, Piece* s, const Piece* l, int k, int g, int f, 
     if (Kind(l[j]) == kind::kSum) {
       if (st.tape.recording) NoteGuard(st, s[k], negative);
       if (negative) {
-        if (!StoreFoldImpl(st, s, k, t, {-z.re, -z.im}, {TapeOp::kNegate, 0, 0, s[k], 0, 0, 0, 0, 0}))
+        if (!StoreFold(st, s, k, t, {-z.re, -z.im}, {TapeOp::kNegate, 0, 0, s[k], 0, 0, 0, 0, 0}))
           return kEvalOverflow;
         NoteStep(st, s[j], Evaluation::kSign);
         s[j] = s[j] == '+' ? '-' : '+';
@@ -382,7 +386,7 @@ int FoldNumber(WorkingState& st, Piece* s, const Piece* l, int k, int g, int f, 
   // A minus that applies to this number alone goes into the number. s[k-1]
   // is '-' only for k >= 1, so l[k-2] is at worst the guard byte.
   if (s[k - 1] == '-' && l[k - 1] > l[k - 2] && l[k - 1] > l[k + 1]) {
-    if (!StoreFoldImpl(st, s, k, t, {-z.re, -z.im}, {TapeOp::kNegate, 0, 0, s[k], 0, 0, 0, 0, 0})) return kEvalOverflow;
+    if (!StoreFold(st, s, k, t, {-z.re, -z.im}, {TapeOp::kNegate, 0, 0, s[k], 0, 0, 0, 0, 0})) return kEvalOverflow;
     NoteStep(st, '-', Evaluation::kSign);
     DeleteChars(s + k - 1, 1);
     return kEvalChanged;
@@ -395,7 +399,7 @@ int FoldNumber(WorkingState& st, Piece* s, const Piece* l, int k, int g, int f, 
           ((s[k - 1] == '-') != (s[m - 1] == '-') ? kTapeNegateFirst : 0) | (s[m - 1] == '-' ? kTapeNegateAfter : 0));
       Complex a{};
       SumOf(z, ValueOf(t, s[m]), flags, a);
-      if (!StoreFoldImpl(st, s, k, t, a, {TapeOp::kSum, flags, 0, s[k], s[m], 0, 0, 0, 0})) return kEvalOverflow;
+      if (!StoreFold(st, s, k, t, a, {TapeOp::kSum, flags, 0, s[k], s[m], 0, 0, 0, 0})) return kEvalOverflow;
       NoteStep(st, s[m - 1], Evaluation::kSum);
       DeleteChars(s + m - 1, 2);
       if (s[k - 1] == '-') s[k - 1] = '+';
@@ -411,7 +415,7 @@ int FoldNumber(WorkingState& st, Piece* s, const Piece* l, int k, int g, int f, 
       Complex a{};
       const int code = ProductOf(z, ValueOf(t, s[m]), flags, a);
       if (code != kEvalChanged) return code;
-      if (!StoreFoldImpl(st, s, k, t, a, {TapeOp::kProduct, flags, 0, s[k], s[m], 0, 0, 0, 0})) return kEvalOverflow;
+      if (!StoreFold(st, s, k, t, a, {TapeOp::kProduct, flags, 0, s[k], s[m], 0, 0, 0, 0})) return kEvalOverflow;
       NoteStep(st, s[m - 1], Evaluation::kProduct);
       DeleteChars(s + m - 1, 2);
       if (s[k - 1] == '/') s[k - 1] = '*';
@@ -428,7 +432,7 @@ int FoldNumber(WorkingState& st, Piece* s, const Piece* l, int k, int g, int f, 
       Complex a{};
       const int code = PowerOf(z, ValueOf(t, s[m]), flags, a);
       if (code != kEvalChanged) return code;
-      if (!StoreFoldImpl(st, s, k, t, a, {TapeOp::kPower, flags, 0, s[k], s[m], 0, 0, 0, 0})) return kEvalOverflow;
+      if (!StoreFold(st, s, k, t, a, {TapeOp::kPower, flags, 0, s[k], s[m], 0, 0, 0, 0})) return kEvalOverflow;
       NoteStep(st, '^', g < kind::kPower ? Evaluation::kPower : Evaluation::kExponents);
       DeleteChars(s + m - 1, 2);
       return kEvalChanged;
@@ -440,7 +444,7 @@ int FoldNumber(WorkingState& st, Piece* s, const Piece* l, int k, int g, int f, 
     const int code = EvaluateFunction(s[k - 2], z, w);
     if (code == kEvalNoChange) return kEvalNoChange;
     if (code != kEvalChanged) return code;
-    if (!StoreFoldImpl(st, s, k, t, w, {TapeOp::kFunction, 0, s[k - 2], s[k], 0, 0, 0, 0, 0})) return kEvalOverflow;
+    if (!StoreFold(st, s, k, t, w, {TapeOp::kFunction, 0, s[k - 2], s[k], 0, 0, 0, 0, 0})) return kEvalOverflow;
     NoteStep(st, s[k - 2], Evaluation::kFunction);
     DeleteChars(s + k + 1, 1);
     DeleteChars(s + k - 2, 2);
@@ -463,10 +467,6 @@ int EvaluateStep(WorkingState& st, Piece* s, const Piece* l, ValueTables& t) {
     if (code != kEvalNoChange) return code;
   }
   return kEvalNoChange;
-}
-
-bool StoreFold(WorkingState& st, Piece* s, int k, ValueTables& t, const Complex& z, TapeEvent event) {
-  return StoreFoldImpl(st, s, k, t, z, event);
 }
 
 bool ReplayEvaluation(const EvaluationTape& tape, const Complex& guess, ValueTables& t, Complex& f) {
