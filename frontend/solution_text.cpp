@@ -3,6 +3,7 @@
 #include "frontend/solution_text.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -350,31 +351,55 @@ BlockTemplate MakeBlockTemplate(const char* format) {
 
 namespace {
 
-// The bits of the bytes p[0..15] that the spaced copy does not copy as they stand:
-// line feeds, CRs and the five spaced operators.
-unsigned SpecialBytes(const char* p) {
+// The bytes p[0..15] that the spaced copy may treat apart, a bit each: the five spaced
+// operators, the line feeds (p[16] too, as bit 16) and the CRs.
+struct ByteMasks {
+  unsigned op, lineFeed, cr;
+};
+
+ByteMasks MasksOf(const char* p) {
 #if defined(__SSE2__)
   const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  __m128i m = _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(x, _mm_set1_epi8('\r')));
-  m = _mm_or_si128(m, _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8('+')), _mm_cmpeq_epi8(x, _mm_set1_epi8('-'))));
-  m = _mm_or_si128(m, _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8('*')), _mm_cmpeq_epi8(x, _mm_set1_epi8('='))));
-  m = _mm_or_si128(m, _mm_cmpeq_epi8(x, _mm_set1_epi8('^')));
-  return static_cast<unsigned>(_mm_movemask_epi8(m));
+  __m128i o = _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8('+')), _mm_cmpeq_epi8(x, _mm_set1_epi8('-')));
+  o = _mm_or_si128(o, _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8('*')), _mm_cmpeq_epi8(x, _mm_set1_epi8('='))));
+  o = _mm_or_si128(o, _mm_cmpeq_epi8(x, _mm_set1_epi8('^')));
+  return {static_cast<unsigned>(_mm_movemask_epi8(o)),
+          static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_set1_epi8('\n')))) |
+              static_cast<unsigned>(p[16] == '\n') << 16,
+          static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_set1_epi8('\r'))))};
 #else
-  unsigned m = 0;
-  for (int j = 0; j < 16; ++j)
-    if (p[j] == '\r' || kByteKinds.kind[static_cast<unsigned char>(p[j])] != kPlain) m |= 1u << j;
+  ByteMasks m{0, 0, 0};
+  for (int j = 0; j < 16; ++j) {
+    const unsigned char kind = kByteKinds.kind[static_cast<unsigned char>(p[j])];
+    m.op |= static_cast<unsigned>(kind == kOperator) << j;
+    m.lineFeed |= static_cast<unsigned>(kind == kLineFeed) << j;
+    m.cr |= static_cast<unsigned>(p[j] == '\r') << j;
+  }
+  m.lineFeed |= static_cast<unsigned>(p[16] == '\n') << 16;
   return m;
 #endif
 }
 
+// What the spaced copy writes for a byte it treats apart, read as eight little-endian bytes
+// with the top one, a signed byte, the bytes it adds: " op " for an operator (its fourth
+// byte is written over), "\n<=> " for a line feed, nothing for a CR that a line feed follows.
+constexpr auto kSpacedBytes = [] {
+  struct Table { std::uint64_t bytes[256]{}; } t;
+  for (const char c : {'+', '-', '*', '=', '^'})
+    t.bytes[static_cast<unsigned char>(c)] = 0x20u | static_cast<std::uint64_t>(c) << 8 | 0x20u << 16 | 2ull << 56;
+  std::uint64_t lineFeed = 4ull << 56;
+  for (int j = 0; j < 5; ++j) lineFeed |= static_cast<std::uint64_t>(static_cast<unsigned char>("\n<=> "[j])) << (8 * j);
+  t.bytes[static_cast<unsigned char>('\n')] = lineFeed;
+  t.bytes[static_cast<unsigned char>('\r')] = 0xFFull << 56;  // -1
+  return t;
+}();
+
 // Where SpaceLines writes: the end of a string, grown a piece at a time, with `d` the next byte to write and
-// `limit` the end of the room. `dropped` counts the CRs left out before a line feed.
+// `limit` the end of the room.
 struct Sink {
   std::string& s;
   char* d;
   char* limit;
-  std::size_t dropped = 0;
   static constexpr std::size_t kPiece = 1920;
   void Grow() {
     const std::size_t at = static_cast<std::size_t>(d - s.data());
@@ -390,90 +415,82 @@ constexpr std::ptrdiff_t kMostPerBlock = 5 * 16 + 16;
 
 // FormatSolutionText(source, …, true, true) followed by AppendLines, without a capacity:
 // writes at the sink. The caller guarantees 31 readable bytes after source[n - 1] (the
-// sixteen bytes looked at go past the end, and so may a run's copy; what lies beyond the
+// seventeen bytes looked at go past the end, and so may a run's copy; what lies beyond the
 // source is masked off or written over).
 //
-// The copy goes from special byte to special byte, found sixteen at a time. Each is what
-// FormatSolutionText's round would make of it: a line feed before the last byte becomes
-// "\n<=> " and a line feed right after it is copied as it stands; an operator before the last
-// byte is spaced and the byte after it copied as it stands, except a CR, which is handled as
-// below; every other byte is copied. A CR followed by a line feed is dropped, as AppendLines
-// drops it from the spaced copy: whatever the round makes of that line feed begins with '\n'.
-// The last byte is always plain, so its bit is masked off.
+// FormatSolutionText's round spaces an operator and copies the byte after it as it stands
+// (a sign stays with its number), except a CR; it marks a line feed and copies a line feed
+// right after it as it stands; the last byte is always plain. AppendLines then drops each CR
+// that a line feed follows, and whatever the round makes of that line feed begins with '\n'.
+//
+// So, of the operators and line feeds, a byte is copied as it stands exactly when the byte
+// before it was treated apart and "links" to it: an operator links to any byte but a CR, a
+// line feed to a line feed. Along a chain of links the bytes alternate, treated apart and
+// copied: the chain's first byte is treated apart, and so is every byte an even distance
+// from it. Sixteen bytes are resolved at once: adding a chain's first bit to the links one
+// place on carries through exactly the links of that chain, which are cleared in the sum;
+// the first bits at even places and those at odd places are added apart, so that each
+// chain's bits at the parity of its first are the ones treated apart. A chain that comes in
+// from the previous sixteen enters as a link at bit 0, its first byte at the odd place -1.
 void SpaceLines(const char* source, std::size_t n, Sink& sink) {
+  constexpr unsigned kEven = 0x5555, kOdd = 0xAAAA;
   const char* p = source;
   const char* const end = source + n;
   char* d = sink.d;
+  unsigned linkIn = 0;  // bit 0 links to the byte before it
   while (p < end) {
     if (sink.limit - d < kMostPerBlock) {
       sink.d = d;
       sink.Grow();
       d = sink.d;
     }
-    unsigned m = SpecialBytes(p);
+    const ByteMasks b = MasksOf(p);
+    const unsigned lineFeed = b.lineFeed & 0xFFFF;
+    const unsigned apart = b.op | lineFeed;  // what may be treated apart
+    // The bytes that link to the next one if that may be treated apart: the operators, and
+    // the line feeds before a line feed.
+    const unsigned onward = b.op | (lineFeed & (b.lineFeed >> 1));
+    const unsigned links = apart & ((onward << 1) | linkIn);
+    unsigned treated = apart;
+    if (links != 0) {  // in few blocks: a sign after an operator, an empty line
+      const unsigned first = apart & ~links;
+      const unsigned fromEven = links & ~(links + ((first & kEven) << 1));
+      const unsigned fromOdd = links & ~(links + ((first & kOdd) << 1) + (links & 1));
+      treated = first | (fromEven & kEven) | (fromOdd & kOdd);
+    }
+    linkIn = (treated & onward) >> 15;
+    unsigned m = treated | (b.cr & (b.lineFeed >> 1));  // and the CRs a line feed follows
     const std::size_t beforeLast = static_cast<std::size_t>(end - 1 - p);
     if (beforeLast < 16) m &= (1u << beforeLast) - 1;
-    const char* q = p;  // the first byte not yet written
-    while (m != 0) {
-      const char* s = p + __builtin_ctz(m);
-      std::memcpy(d, q, 16);  // the plain bytes up to s: fewer than sixteen
-      d += s - q;
-      const char c = *s;
-      // s is before the last byte, so s[1] is in the source.
-      if (c == '\r') {
-        if (s[1] != '\n' || s + 2 == end) {
-          // A CR that stays is copied with the next run; one before the last byte, a line
-          // feed, goes, and the line feed is copied as the last byte.
-          const bool drop = s[1] == '\n';
-          sink.dropped += drop;
-          q = s + drop;
-          m &= m - 1;
-          continue;
-        }
-        // CR LF with more after it, the common line end: the CR goes and the line feed's
-        // round follows at once, also where it stands first in the next sixteen.
-        ++sink.dropped;
-        m &= m - 1;
-        ++s;
-      }
-      if (*s == '\n') {
-        // Its bit, and that of a line feed after it, are cleared.
-        const unsigned at = static_cast<unsigned>(s - p);
-        std::memcpy(d, "\n<=> ", 5);
-        d += 5;
-        if (s[1] == '\n') {
-          *d++ = '\n';
-          q = s + 2;
-          m &= ~(3u << at);
-        } else {
-          q = s + 1;
-          m &= ~(1u << at);
-        }
-      } else {
-        d[0] = ' ';
-        d[1] = c;
-        d[2] = ' ';
-        if (s[1] == '\r') {
-          d += 3;
-          q = s + 1;
-          m &= m - 1;
-        } else {
-          d[3] = s[1];
-          d += 4;
-          q = s + 2;
-          m &= ~(3u << (s - p));
-        }
-      }
+    // The sixteen bytes are copied first, and again from after each byte treated apart to
+    // where its spacing moved them; the next one's spacing writes over what lies beyond.
+    std::memcpy(d, p, 16);
+    // Where byte 0 would go with the spacing so far: d plus what it added, which the CRs
+    // dropped may make less than d. As an address, since it may lie before the string;
+    // where a byte i goes it never does.
+    std::uintptr_t e = reinterpret_cast<std::uintptr_t>(d);
+    for (std::uint64_t left = m; left != 0; left &= left - 1) {
+      const std::size_t i = static_cast<std::size_t>(__builtin_ctzll(left));
+      const std::uint64_t spaced = kSpacedBytes.bytes[static_cast<unsigned char>(p[i])];
+      std::memcpy(reinterpret_cast<char*>(e + i), &spaced, 8);
+      e += static_cast<std::uintptr_t>(static_cast<std::int64_t>(spaced) >> 56);
+      std::memcpy(reinterpret_cast<char*>(e + i + 1), p + i + 1, 16);
     }
-    const char* const stop = p + 16 < end ? p + 16 : end;
-    if (q < stop) {
-      std::memcpy(d, q, 16);
-      d += stop - q;
-      q = stop;
-    }
-    p = q;
+    d = reinterpret_cast<char*>(e + static_cast<std::uintptr_t>(end - p < 16 ? end - p : 16));
+    p += 16;
   }
   sink.d = d;
+}
+
+// The CRs that the spaced copy of `text` (n bytes) drops: those before a line feed.
+std::size_t DroppedCRs(const char* text, std::size_t n) {
+  std::size_t dropped = 0;
+  const char* const end = text + n;
+  for (const char* p = text; (p = static_cast<const char*>(std::memchr(p, '\r', static_cast<std::size_t>(end - p)))) != nullptr;) {
+    ++p;
+    dropped += p < end && *p == '\n';
+  }
+  return dropped;
 }
 
 // AppendLines into a buffer with room: writes `text` (n bytes) at `d` with each CR LF as LF.
@@ -519,11 +536,14 @@ void AppendBlock(std::string& out, const BlockTemplate& block, const char* forma
     sink.d += block.between.size();
     const std::size_t linesAt = static_cast<std::size_t>(sink.d - out.data());  // growing moves the text
     SpaceLines(buffers.output, n, sink);
-    const std::size_t spaced = static_cast<std::size_t>(sink.d - out.data()) - linesAt + sink.dropped;
     // FormatSolutionText keeps at most capacity − 1 bytes, and so does the block, with
-    // "\r\n" and the check lines after the lines.
-    direct = spaced + 1 < sizeof buffers.formatted &&
-             block.rawLength + e + spaced + 2 + checkLength + 1 < sizeof buffers.block;
+    // "\r\n" and the check lines after the lines. The spaced copy had the CRs that went
+    // too: at most one byte in two, counted only where that could matter.
+    const auto fits = [&](std::size_t spaced) {
+      return spaced + 1 < sizeof buffers.formatted && block.rawLength + e + spaced + 2 + checkLength + 1 < sizeof buffers.block;
+    };
+    const std::size_t written = static_cast<std::size_t>(sink.d - out.data()) - linesAt;
+    direct = fits(written + n / 2) || fits(written + DroppedCRs(buffers.output, n));
     if (direct) {
       const std::size_t at = static_cast<std::size_t>(sink.d - out.data());
       out.resize(at + block.after.size() + 1 + checkLength);

@@ -307,6 +307,15 @@ TEST(AppendBlock, AppendsWhatFormatBlockAndAppendLinesAppend) {
       EXPECT_EQ(DirectWay(format, "x=1", b), want) << (format ? format : "(built-in)") << " / " << text;
     }
 
+  // Many short lines, their spaced copy from well inside the block to past it: where the
+  // block fits depends on the CRs that went, which are counted exactly there.
+  for (int count = 7230; count <= 7300; ++count) {
+    std::string text;
+    for (int k = 0; k < count; ++k) text += "x=1\r\n";
+    std::memcpy(b.output, text.c_str(), text.size() + 1);
+    ASSERT_EQ(DirectWay(nullptr, "x=1", b), LongWay(nullptr, "x=1", b)) << count << " lines";
+  }
+
   // Random lines over the bytes the copy treats apart, and plain ones.
   std::mt19937 random(20270102);
   const char alphabet[] = "x1(+-*=^\r\n\n\r\n";
