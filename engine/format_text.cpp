@@ -13,7 +13,8 @@ bool In(const char* set, const char* p, const char* end) { return p < end && *p 
 
 const char* NextConversion(const char* t, const char* end, int* length) {
   for (; t < end; ++t) {
-    if (*t != '%') continue;
+    t = static_cast<const char*>(std::memchr(t, '%', static_cast<std::size_t>(end - t)));
+    if (t == nullptr) return nullptr;
     if (t + 1 < end && t[1] == '%') {
       ++t;
       continue;
@@ -48,9 +49,14 @@ void FillText(TextWriter& w, const char* format, const char* const* args, int co
   for (;;) {
     const char* conv = NextConversion(t, end, &length);
     const char* stop = conv != nullptr ? conv : end;
-    for (; t < stop; ++t) {
-      w.Put(*t);
-      if (t[0] == '%' && t + 1 < stop && t[1] == '%') ++t;
+    // The text up to the conversion, each "%%" as one '%': a run up to and with a '%', then
+    // the '%' after it left out.
+    while (t < stop) {
+      const char* percent = static_cast<const char*>(std::memchr(t, '%', static_cast<std::size_t>(stop - t)));
+      const char* run = percent != nullptr ? percent + 1 : stop;
+      w.Put(t, static_cast<std::size_t>(run - t));
+      t = run;
+      if (percent != nullptr && t < stop && *t == '%') ++t;
     }
     if (conv == nullptr) return;
     if (conv + length == end && !IsKnownConversion(conv, length)) {

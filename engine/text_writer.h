@@ -24,6 +24,14 @@ struct TextWriter {
     std::memcpy(dest + length, s, n);
     length += n;
   }
+  // The first n bytes of `s`, as many as fit.
+  void Put(const char* s, std::size_t n) {
+    if (length + 1 >= capacity) return;
+    const std::size_t room = capacity - 1 - length;
+    if (n > room) n = room;
+    std::memcpy(dest + length, s, n);
+    length += n;
+  }
   bool Full() const { return length + 1 >= capacity; }
   std::size_t Finish() {
     if (capacity > 0) dest[length] = 0;

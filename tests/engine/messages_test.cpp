@@ -150,6 +150,7 @@ TEST(FillText, ReplacesEachConversionWithTheNextTextAndNoMore) {
       {"%d|%c|%.3s", "A|B|"},     // the letter does not matter; a third gives nothing
       {"100%% %s", "100% A"},
       {"%%s", "%s"},
+      {"%%%% %s%%", "%% A%"},     // each pair is one '%', at the start and at the end too
       {"%-08.3ls.", "A."},        // flags, width, precision and length belong to one conversion
       {"end %", "end %"},         // cut off before its conversion character
       {"end %-0", "end %-0"},
@@ -168,6 +169,10 @@ TEST(FillText, ReplacesEachConversionWithTheNextTextAndNoMore) {
   engine::FillText(w, "%s%s%s", args, 2);
   EXPECT_EQ(w.Finish(), 2u);
   EXPECT_STREQ(small, "AB");
+  engine::TextWriter cut{small, sizeof small};
+  engine::FillText(cut, "x%%yz%s", args, 2);  // the text before a conversion is cut too
+  EXPECT_EQ(cut.Finish(), 3u);
+  EXPECT_STREQ(small, "x%y");
 }
 
 TEST(NextConversion, StopsAtTheEndItIsGiven) {
