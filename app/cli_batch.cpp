@@ -2,7 +2,9 @@
 // calvora-cli's batch on several threads.
 #include "cli_batch.h"
 
+#include <pthread.h>
 #include <sched.h>
+#include <sys/uio.h>
 #include <unistd.h>
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -24,14 +26,48 @@ int AvailableCores() {
 
 namespace {
 
-// Writes all of `text` to standard output; the errno of a failed write, else 0.
-int WriteAll(const std::string& text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = write(STDOUT_FILENO, text.data() + done, text.size() - done);
-    if (n > 0) done += static_cast<std::size_t>(n);
-    else if (n < 0 && errno == EINTR) continue;
-    else return n < 0 ? errno : EIO;
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define CALVORA_SANITIZED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define CALVORA_SANITIZED 1
+#endif
+
+constexpr std::size_t kWorkerStack = std::size_t{1} << 20;
+
+// Writes the first `count` of `texts` to standard output one after the other, as few at a
+// time as one call takes; the errno of a failed write, else 0.
+int WriteAll(const std::vector<std::string>& texts, std::size_t count) {
+  constexpr std::size_t kAtOnce = 64;  // far below any system's limit of pieces a call
+  std::size_t next = 0;  // the first text not yet handed to a call
+  std::size_t offset = 0;  // what of it a short write has written already
+  while (next < count) {
+    iovec pieces[kAtOnce];
+    int n = 0;
+    for (std::size_t k = next; k < count && n < static_cast<int>(kAtOnce); ++k) {
+      const std::size_t skip = k == next ? offset : 0;
+      if (texts[k].size() == skip) continue;
+      pieces[n].iov_base = const_cast<char*>(texts[k].data() + skip);
+      pieces[n].iov_len = texts[k].size() - skip;
+      ++n;
+    }
+    if (n == 0) return 0;
+    ssize_t written = writev(STDOUT_FILENO, pieces, n);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return written < 0 ? errno : EIO;
+    // Past the texts written in full, to where the write stopped.
+    for (std::size_t left = static_cast<std::size_t>(written); next < count;) {
+      const std::size_t rest = texts[next].size() - offset;
+      if (left < rest) {
+        offset += left;
+        break;
+      }
+      left -= rest;
+      offset = 0;
+      ++next;
+    }
   }
   return 0;
 }
@@ -47,8 +83,29 @@ CParallelBatch::CParallelBatch(int jobs, std::size_t chunkEquations, WriterFacto
   // The workers allocate little once running (a chunk's strings keep their room), so one heap
   // serves them all: the C library would give each thread a heap of its own at its first
   // allocation, an address range reserved, trimmed and first touched, which a short batch pays
-  // for as often as it has threads.
-  if (m_Jobs > 1) mallopt(M_ARENA_MAX, 1);
+  // for as often as it has threads. Each worker's writer (a third of a megabyte) comes from
+  // that heap too, and the heap is not trimmed: a block that large would otherwise be mapped
+  // apart and unmapped when the worker ends, and unmapping memory that several threads have
+  // touched stops them all while it is done (0.05 to 0.4 ms a writer at the end of a short
+  // batch on a virtual machine). What the heap keeps is bounded by the batch's workers.
+  if (m_Jobs > 1) {
+    mallopt(M_ARENA_MAX, 1);
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+  }
+#endif
+#if defined(__GLIBC__) && !defined(CALVORA_SANITIZED)
+  // A worker's stack: a solve needs less than 32 KB of it (deep brackets, --all, --explain and
+  // --json included). The C library's default of 8 MB a thread would overflow the 40 MB it keeps
+  // of ended threads' stacks with six workers, and each stack beyond is unmapped when its worker
+  // is joined. A sanitizer's build keeps the default: its frames are larger.
+  if (m_Jobs > 1) {
+    pthread_attr_t attributes;
+    if (pthread_attr_init(&attributes) == 0) {
+      if (pthread_attr_setstacksize(&attributes, kWorkerStack) == 0) pthread_setattr_default_np(&attributes);
+      pthread_attr_destroy(&attributes);
+    }
+  }
 #endif
 }
 
@@ -105,7 +162,7 @@ void CParallelBatch::Submit() {
   }
   // Not a single worker: this thread solves the chunk now, as one thread would.
   if (!m_Alone) m_Alone = m_MakeWriter();
-  while (m_NextToSolve < m_NextToFill) SolveNext(lock, *m_Alone);
+  while (Chunk* next = Unstarted()) Solve(lock, *next, *m_Alone);
 }
 
 void CParallelBatch::Finish() {
@@ -126,24 +183,47 @@ void CParallelBatch::Work() {
   std::unique_lock<std::mutex> lock(m_Lock);
   for (;;) {
     ++m_Idle;
-    m_WorkReady.wait(lock, [&] { return m_Stop || m_NextToSolve < m_NextToFill; });
+    Chunk* chunk = nullptr;
+    m_WorkReady.wait(lock, [&] { return (chunk = Unstarted()) != nullptr || m_Stop; });
     --m_Idle;
-    if (m_NextToSolve >= m_NextToFill) return;  // stopped with nothing left
-    SolveNext(lock, *writer);
+    if (chunk == nullptr) return;  // stopped with nothing left
+    Solve(lock, *chunk, *writer);
   }
 }
 
-void CParallelBatch::SolveNext(std::unique_lock<std::mutex>& lock, frontend::CSolutionWriter& writer) {
+CParallelBatch::Chunk* CParallelBatch::Unstarted() {
+  for (std::size_t n = m_NextToWrite; n < m_NextToSolve; ++n) {
+    Chunk& chunk = m_Chunks[n % m_Chunks.size()];
+    if (chunk.state == SlotState::kSolving && chunk.taken < chunk.count) return &chunk;
+  }
+  if (m_NextToSolve == m_NextToFill) return nullptr;
   Chunk& chunk = m_Chunks[m_NextToSolve++ % m_Chunks.size()];
   chunk.state = SlotState::kSolving;
-  const bool skip = m_WriteError != 0;
-  lock.unlock();
-  // After a failed write nothing more is shown, so nothing more is solved.
-  for (std::size_t i = 0; i < chunk.count && !skip; ++i)
-    if (!writer.Write(chunk.equations[i], chunk.output)) chunk.failed = true;
-  lock.lock();
-  chunk.state = SlotState::kDone;
-  WriteReady(lock);
+  chunk.taken = 0;
+  chunk.solved = 0;
+  if (chunk.outputs.size() < chunk.count) chunk.outputs.resize(chunk.count);
+  return &chunk;
+}
+
+void CParallelBatch::Solve(std::unique_lock<std::mutex>& lock, Chunk& chunk, frontend::CSolutionWriter& writer) {
+  // Another worker may find the rest of this chunk to do meanwhile.
+  if (chunk.taken + 1 < chunk.count && m_Idle > 0) m_WorkReady.notify_one();
+  while (chunk.taken < chunk.count) {
+    const std::size_t i = chunk.taken++;
+    // After a failed write nothing more is shown, so nothing more is solved.
+    const bool skip = m_WriteError != 0;
+    lock.unlock();
+    chunk.outputs[i].clear();
+    const bool solved = skip || writer.Write(chunk.equations[i], chunk.outputs[i]);
+    lock.lock();
+    if (!solved) chunk.failed = true;
+    ++chunk.solved;
+  }
+  // The worker that solves the last equation of the chunk hands it on.
+  if (chunk.solved == chunk.count) {
+    chunk.state = SlotState::kDone;
+    WriteReady(lock);
+  }
 }
 
 void CParallelBatch::WriteReady(std::unique_lock<std::mutex>& lock) {
@@ -156,14 +236,13 @@ void CParallelBatch::WriteReady(std::unique_lock<std::mutex>& lock) {
     lock.unlock();
     int error = 0;
     if (write) {
-      error = WriteAll(chunk.output);
+      error = WriteAll(chunk.outputs, chunk.count);
       if (!chunk.error.empty()) std::fputs(chunk.error.c_str(), stderr);
     }
     lock.lock();
     if (error != 0) m_WriteError = error;
     if (chunk.failed || !chunk.error.empty()) m_AnyFailed = true;
     chunk.count = 0;
-    chunk.output.clear();
     chunk.error.clear();
     chunk.failed = false;
     chunk.state = SlotState::kFree;

@@ -52,18 +52,26 @@ class CParallelBatch {
 
  private:
   enum class SlotState { kFree, kFilling, kQueued, kSolving, kDone };
+  // The equations of a chunk are taken one at a time, by as many workers as find nothing
+  // older to do, so that one slow equation holds up only the worker that solves it.
   struct Chunk {
     SlotState state = SlotState::kFree;
     std::vector<std::string> equations;  // kept between uses, so their buffers are reused
+    std::vector<std::string> outputs;    // what each equation printed, likewise kept
     std::size_t count = 0;
-    std::string output;
-    std::string error;  // for standard error, after the output
+    std::size_t taken = 0;   // equations a worker has taken (while kSolving)
+    std::size_t solved = 0;  // equations whose output is in place
+    std::string error;       // for standard error, after the output
     bool failed = false;
   };
 
   void Work();
-  // Takes the next queued chunk and solves it with `writer`; called with the lock held.
-  void SolveNext(std::unique_lock<std::mutex>& lock, frontend::CSolutionWriter& writer);
+  // The oldest chunk with an equation no worker has taken, or nullptr; a queued one becomes
+  // kSolving. Called with the lock held.
+  Chunk* Unstarted();
+  // Solves the equations of `chunk` that no worker has taken, with `writer`; called with the
+  // lock held.
+  void Solve(std::unique_lock<std::mutex>& lock, Chunk& chunk, frontend::CSolutionWriter& writer);
   // Writes every chunk that is solved and next in order; called with the lock held, by the
   // worker that finished one. Only one thread writes at a time.
   void WriteReady(std::unique_lock<std::mutex>& lock);
