@@ -815,4 +815,66 @@ int OuterFunctionOfX(const EquationProgram& program, bool& restReal) {
   return whole.function;
 }
 
+int ReciprocalPowerOfX(const EquationProgram& program) {
+  if (!program.valid || program.symbolic || !program.hasX) return 0;
+  // What each stack entry is: a number that is exactly 0 (and so evaluates
+  // to 0 with no error), a number other than 0 (kept, with its sign), x, x^n,
+  // or c/x^n or x^-n plus exact zeros; anything else is kOther.
+  enum Kind : unsigned char { kOther, kZero, kNumber, kX, kPower, kReciprocal };
+  struct Shape {
+    Kind kind;
+    double number;  // for kNumber
+    int power;      // for kPower and kReciprocal
+  };
+  Shape stack[kStackRoom];
+  Shape left{};
+  int top = 0;
+  // The whole power n of x^n, from 1 to 1024 in size, or 0 for any other exponent.
+  auto whole = [](const Shape& b) {
+    if (b.kind != kNumber || !(std::fabs(b.number) <= 1024.0) || std::trunc(b.number) != b.number) return 0;
+    return static_cast<int>(b.number);
+  };
+  // a plus or minus b: the term with exact zeros only.
+  auto sum = [](const Shape& a, const Shape& b) {
+    if (a.kind == kZero && (b.kind == kZero || b.kind == kReciprocal)) return b;
+    if (b.kind == kZero && a.kind == kReciprocal) return a;
+    return Shape{kOther, 0.0, 0};
+  };
+  for (int k = 0; k < program.count; ++k) {
+    const EquationOp& op = program.op[k];
+    switch (op.code) {
+      case kOpNumber:
+        if (op.number == 0.0) stack[top++] = {kZero, 0.0, 0};
+        else if (std::isfinite(op.number)) stack[top++] = {kNumber, op.number, 0};
+        else stack[top++] = {kOther, 0.0, 0};
+        continue;
+      case kOpX: stack[top++] = {kX, 0.0, 0}; continue;
+      case kOpNeg:
+        // A negation changes no size and no error bound.
+        stack[top - 1].number = -stack[top - 1].number;
+        continue;
+      case kOpSplit: left = stack[--top]; continue;
+      default: break;
+    }
+    if (op.code >= kOpAdd && op.code <= kOpPow) {
+      const Shape b = stack[--top];
+      const Shape a = stack[top - 1];
+      Shape r{kOther, 0.0, 0};
+      if (op.code == kOpAdd || op.code == kOpSub) {
+        r = sum(a, b);
+      } else if (op.code == kOpDiv && a.kind == kNumber && (b.kind == kX || b.kind == kPower)) {
+        r = {kReciprocal, 0.0, b.kind == kX ? 1 : b.power};
+      } else if (op.code == kOpPow && a.kind == kX && whole(b) != 0) {
+        const int n = whole(b);
+        r = n > 0 ? Shape{kPower, 0.0, n} : Shape{kReciprocal, 0.0, -n};
+      }
+      stack[top - 1] = r;
+      continue;
+    }
+    stack[top - 1] = {kOther, 0.0, 0};  // a function
+  }
+  const Shape all = sum(left, stack[0]);
+  return all.kind == kReciprocal ? all.power : 0;
+}
+
 }  // namespace engine

@@ -101,6 +101,13 @@ bool EvaluateFunctionNode(const EquationProgram& program, Complex x, int op, Fun
 // arithmetic: numbers joined by + - * / alone.
 int OuterFunctionOfX(const EquationProgram& program, bool& restReal);
 
+// The power n when left minus right is, by the shape of the equation, c/x^n or
+// x^-n, negated or not, plus terms that are each the number 0 (1/x=0,
+// 0=-2/x^3+0, x^-2-0=0): c a number other than 0, n a whole number from 1 to
+// 1024 (c/x is n = 1), x negated or not, and nothing else around them (no
+// function, no sum inside, no further factor). 0 for any other equation.
+int ReciprocalPowerOfX(const EquationProgram& program);
+
 // The value of one of the sixteen functions (by code) at z, on the engine's
 // branches; Undefined::kNone when it has one.
 Undefined FunctionValue(unsigned char function, Complex z, Complex& value);

@@ -463,6 +463,39 @@ bool NoValueCanHold(const EquationProgram& program, const Complex* at, int count
   return true;
 }
 
+// Left minus right is q = c/x^n or x^-n (n at most 1024), negated or not, plus
+// terms that evaluate to exactly 0 with no error bound: a sum with such a 0
+// is the other term, bound and all, unrounded. Only a quotient of a number by
+// x or a whole power of x, or that power's reciprocal, is worked out: no
+// cancellation, and the bound stays a few units of q's last place. No x
+// passes IsRoot:
+//  - x = 0 has no value (a division by 0, 0 to a negative power), nor has an
+//    x where x^n overflows under c/x^n (under x^-n, q is 0 there, below the
+//    normal doubles). Where x has an infinite part, q has no value, or q and
+//    its slope are 0 and the slope times x's size, part of the noise, is no
+//    number.
+//  - Where q is a normal double, the noise is at most (12 + 2n) units of its
+//    last place (its own rounding, x's rounding through a slope of n*q/x),
+//    and the miss, q itself, lies far beyond four times that. (A power of x
+//    below the normal doubles has no bound left: q's noise is infinite.)
+//  - Where q falls below the normal doubles (a large x, or a c that small),
+//    its bound is at least the smallest normal double, so four times the
+//    noise is four times that at least, and the slope times |x|, about n*q,
+//    is far below it. Of the four points IsRoot puts around x at 1e-6 of its
+//    size, the one moved towards 0 along x's larger part is nearer to 0 by at
+//    most 1.5e-6 of |x| and at least 4.9e-7: x^n there is smaller (it has a
+//    value if x does), and q at most (1 + 1.5e-6)^n, under 1.002 times, larger,
+//    within four times the noise. The circles of the winding count (radius
+//    at most 8192e-6 of x's size, 0.0116 |x|) leave 0 outside: q neither
+//    vanishes nor has a pole inside them, and between neighbouring points of
+//    32 it turns by at most 2.3e-3 * n radians, under 2.4 and so less than
+//    pi, so no turn is mistaken for one the other way round: the count is 0,
+//    or -1 where a point lies within the bound or a turn reaches a quarter,
+//    and never more.
+// The searches take a root only where IsRoot holds (Newton's end, a bisected
+// sign change, a point of a scan): they would end with none after all their
+// steps, which is what skipping them gives at once.
+bool NoRootCanBeAccepted(const EquationProgram& program) { return ReciprocalPowerOfX(program) > 0; }
 
 SolutionCheck JudgeValue(const EquationProgram& program, Complex x) {
   SolutionCheck check;
@@ -605,7 +638,7 @@ bool ScanRealLine(const EquationProgram& program, Complex near, Complex& best, b
 bool SearchSolution(const EquationProgram& program, const Complex* starts, int count, Complex& root) {
   if (!program.valid || program.symbolic || !program.hasX) return false;
   const Complex near = count > 0 ? starts[0] : Complex{0.0, 0.0};
-  if (NoValueCanHold(program, starts, count)) return false;
+  if (NoRootCanBeAccepted(program) || NoValueCanHold(program, starts, count)) return false;
   bool found = false;
   Complex best{};
   for (int k = 0; k < count; ++k) {
@@ -831,7 +864,9 @@ bool SameRoot(Complex a, Complex b) {
 
 int SearchSolutions(const EquationProgram& program, const Complex* known, int knownCount, Complex* roots, int room) {
   if (!program.valid || program.symbolic || !program.hasX || room <= 0) return 0;
-  // The search cannot find what provably is not there.
+  // The search cannot find what provably is not there, nor anything where no
+  // point is accepted, whatever roots are known.
+  if (NoRootCanBeAccepted(program)) return 0;
   static constexpr Complex kProbes[] = {{0.0, 0.0}, {1.0, 0.0}, {-1.0, 0.0}, {0.5, 0.5}, {2.0, 0.0}};
   if (knownCount == 0 && NoValueCanHold(program, kProbes, static_cast<int>(sizeof kProbes / sizeof kProbes[0])))
     return 0;

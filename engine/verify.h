@@ -78,6 +78,14 @@ bool IsRoot(const EquationProgram& program, const EquationValue& v, Complex x);
 // function comes as near as it likes to).
 bool NoValueCanHold(const EquationProgram& program, const Complex* at, int count);
 
+// Whether no x at all can be accepted as a root by IsRoot, by the shape of
+// the equation alone: left minus right is c/x^n or x^-n plus exact zeros
+// (ReciprocalPowerOfX), such as 1/x=0, which no finite x satisfies. The
+// reasons that no evaluation of such an equation passes IsRoot, at any x,
+// are given at the definition; the searches below, which accept nothing else,
+// need not be run for it.
+bool NoRootCanBeAccepted(const EquationProgram& program);
+
 // The verdict on x for a compiled equation, as explained at its definition.
 SolutionCheck JudgeValue(const EquationProgram& program, Complex x);
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -305,6 +306,130 @@ TEST(NoValueCanHold, RefusesOnlyValuesTheFunctionNeverTakes) {
     ASSERT_TRUE(CompileEquation(*st, equation, *program)) << equation;
     Complex root{};
     EXPECT_TRUE(SearchSolution(*program, starts, 8, root)) << equation;
+  }
+}
+
+// The search is skipped for c/x^n and x^-n plus exact zeros only. Each
+// equation not skipped differs in one point: a numerator that is 0 (a root
+// everywhere), a term that is not the number 0 (1/x=1 has a root, and 1+1-1
+// may round), a sum under the fraction (3/(x^2+1) has poles off the real
+// line), a further factor or a power out of range; those with a root must
+// still have it found.
+TEST(NoRootCanBeAccepted, SkipsOnlyReciprocalPowersOfXPlusExactZeros) {
+  struct Row {
+    const char* equation;
+    int power;     // ReciprocalPowerOfX; 0: not the shape, and searched
+    bool hasRoot;  // the search finds one
+  };
+  const Row rows[] = {
+      {"1/x=0", 1, false},
+      {"x^-1=0", 1, false},
+      {"0=-2/x^3+0", 3, false},
+      {"x^-2-0=0", 2, false},
+      {"-3/-x=-0", 1, false},
+      {"(-x)^-1024=0", 1024, false},
+      {"0+0=5/x^7", 7, false},
+      {"0.5/x=0+0-0", 1, false},
+      {"x^-(-(-2))=0", 2, false},
+      {"0/x=0", 0, true},
+      {"1/x=1", 0, true},
+      {"1/x=0.5", 0, true},
+      {"x^-1=-2", 0, true},
+      {"1/x=x", 0, true},
+      {"1/x+1-1=0", 0, false},
+      {"1/x+10000000000000000+1-10000000000000000=0", 0, false},
+      {"1/x=0.1+0.2-0.3", 0, false},
+      {"x^-1=0*5", 0, false},
+      {"3/(x^2+1)=0", 0, false},
+      {"-2/(x-1)+0=0", 0, false},
+      {"1/(1/x)=0", 0, false},
+      {"2*x^-1=0", 0, false},
+      {"1/x+1/x=0", 0, false},
+      {"1/x^0.5=0", 0, false},
+      {"x^-1025=0", 0, false},
+      {"x^0=0", 0, false},
+      {"x/x=0", 0, false},
+      {"1/sin(x)=0", 0, false},
+  };
+  auto st = std::make_unique<WorkingState>();
+  auto program = std::make_unique<EquationProgram>();
+  const Complex starts[] = {{0, 0}, {1, 0}, {-1, 0}, {2, 0}, {10, 0}, {0, 1}, {1, 1}, {-1, -1}};
+  for (const Row& r : rows) {
+    ASSERT_TRUE(CompileEquation(*st, r.equation, *program)) << r.equation;
+    EXPECT_EQ(ReciprocalPowerOfX(*program), r.power) << r.equation;
+    EXPECT_EQ(NoRootCanBeAccepted(*program), r.power > 0) << r.equation;
+    Complex root{};
+    const bool found = SearchSolution(*program, starts, 8, root);
+    EXPECT_EQ(found, r.hasRoot) << r.equation;
+    if (found) EXPECT_TRUE(IsRoot(*program, EvaluateEquation(*program, root), root)) << r.equation;
+    Complex roots[8];
+    const int count = SearchSolutions(*program, nullptr, 0, roots, 8);
+    EXPECT_EQ(count > 0, r.hasRoot) << r.equation;
+  }
+}
+
+// Why the skip changes nothing: no point of such an equation passes IsRoot,
+// also where c/x^n falls below the normal doubles (from where x^n exceeds
+// c/2.2e-308, looked at closely on either side), where x^n overflows, next to
+// 0 and at infinite parts. The search accepts nothing else.
+TEST(NoRootCanBeAccepted, NoPointOfASkippedEquationIsARoot) {
+  struct Row {
+    const char* equation;
+    double c;
+    int n;
+    bool belowNormal;  // c/x^n falls below the normal doubles before x^n overflows
+  };
+  const Row rows[] = {
+      {"1/x=0", 1, 1, true},
+      {"x^-1=0", 1, 1, true},
+      {"0=-2/x^3+0", -2, 3, true},
+      {"x^-2-0=0", 1, 2, true},
+      {"1/x^1024=0", 1, 1024, true},  // only from |x| = 1.9986 to 2
+      {"(-x)^-1024=0", 1, 1024, true},
+      {"0.0000001/x=0", 1e-7, 1, true},
+      {"1000000000/x^5=0", 1e9, 5, false},
+  };
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  constexpr double kMax = std::numeric_limits<double>::max();
+  const double sizes[] = {kMax, -kMax, 4.9e-324, 2.2250738585072014e-308};
+  auto st = std::make_unique<WorkingState>();
+  auto program = std::make_unique<EquationProgram>();
+  for (const Row& r : rows) {
+    ASSERT_TRUE(CompileEquation(*st, r.equation, *program)) << r.equation;
+    ASSERT_TRUE(NoRootCanBeAccepted(*program)) << r.equation;
+    const double edge = std::pow(std::fabs(r.c) / std::numeric_limits<double>::min(), 1.0 / r.n);
+    int looked = 0;
+    int belowNormal = 0;
+    auto look = [&](Complex x) {
+      const EquationValue v = EvaluateEquation(*program, x);
+      if (v.undefined == Undefined::kNone && v.underflow) ++belowNormal;
+      ++looked;
+      EXPECT_FALSE(IsRoot(*program, v, x)) << r.equation << " at " << x.re << " " << x.im;
+    };
+    for (int direction = 0; direction < 8; ++direction) {
+      const double angle = direction * 0.7853981633974483 + (direction % 3) * 0.1;
+      const double cosine = direction % 2 == 0 ? std::cos(angle) : std::round(std::cos(angle));
+      const double sine = direction % 2 == 0 ? std::sin(angle) : std::round(std::sin(angle));
+      for (int k = -644; k <= 616; ++k) {
+        const double size = std::pow(10.0, k * 0.5);
+        look({size * cosine, size * sine});
+      }
+      for (int k = -40; k <= 40; ++k) {
+        const double size = edge * (1.0 + k * 1e-4);
+        look({size * cosine, size * sine});
+      }
+    }
+    for (const double s : sizes) {
+      look({s, 0});
+      look({0, s});
+      look({s, s});
+    }
+    for (const Complex x : {Complex{kInf, 0}, Complex{-kInf, 0}, Complex{0, kInf}, Complex{kInf, kInf},
+                            Complex{kInf, 1}, Complex{1, -kInf}, Complex{0, 0}})
+      look(x);
+    EXPECT_GT(looked, 10000) << r.equation;
+    // The points past the edge were looked at, where there is one.
+    EXPECT_EQ(belowNormal > 0, r.belowNormal) << r.equation;
   }
 }
 
