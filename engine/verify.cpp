@@ -337,9 +337,13 @@ bool Newton(const EquationProgram& program, Complex start, double radius, int st
     for (int halving = 0; halving < 12 && !moved; ++halving) {
       const Complex next = Minus(y, step);
       if (bounded && Modulus(Minus(next, start)) > radius) return false;
+      // No step left to take (a miss of exactly 0 that is no root gives a
+      // step of 0): the value there is v, which misses by no less than itself
+      // and is no root, and every halving of the step lands on y again, as
+      // y minus a smaller step rounds to y too. Nothing is left to try.
+      if (next.re == y.re && next.im == y.im) return false;
       const EquationValue w = EvaluateEquation(program, next);
       if (w.undefined == Undefined::kNone && (Modulus(w.difference) < miss || IsRoot(program, w, next))) {
-        if (next.re == y.re && next.im == y.im) return false;  // no step left to take
         y = next;
         v = w;
         moved = true;

@@ -478,6 +478,26 @@ TEST(IsRoot, RefusesLimitsAtACutAndMissesThatNoNewtonStepLocates) {
   }
 }
 
+// Where the miss is exactly 0 but IsRoot refuses the point, Newton's step is
+// 0: the check ends there with the value refused, and the search from there
+// and from the starts that creep towards that limit finds nothing.
+TEST(JudgeValue, RefusesAnExactZeroMissThatIsNoRoot) {
+  auto st = std::make_unique<WorkingState>();
+  auto program = std::make_unique<EquationProgram>();
+  ASSERT_TRUE(CompileEquation(*st, "asn(x)=2", *program));
+  const Complex limit{0.9092974268256816, 3.7589231500147621e-18};
+  const EquationValue v = EvaluateEquation(*program, limit);
+  ASSERT_EQ(v.undefined, Undefined::kNone);
+  EXPECT_EQ(v.difference.re, 0.0);
+  EXPECT_EQ(v.difference.im, 0.0);
+  EXPECT_FALSE(IsRoot(*program, v, limit));
+  EXPECT_EQ(JudgeValue(*program, limit).verdict, CheckVerdict::kFails);
+  const Complex starts[] = {limit, {0, 0}, {2, 0}, {-1, -1}};
+  Complex root{7, 7};
+  EXPECT_FALSE(SearchSolution(*program, starts, 4, root));
+  EXPECT_EQ(root.re, 7.0);
+}
+
 // On the cut the values are the upper side's: an argument within its rounding
 // below it is taken onto it, one that is real in exact arithmetic is not moved.
 TEST(EvaluateEquationOnCut, TakesArgumentsWithinRoundingOfTheCutOntoIt) {
