@@ -361,7 +361,9 @@ TEST(NoRootCanBeAccepted, SkipsOnlyReciprocalPowersOfXPlusExactZeros) {
     Complex root{};
     const bool found = SearchSolution(*program, starts, 8, root);
     EXPECT_EQ(found, r.hasRoot) << r.equation;
-    if (found) EXPECT_TRUE(IsRoot(*program, EvaluateEquation(*program, root), root)) << r.equation;
+    if (found) {
+      EXPECT_TRUE(IsRoot(*program, EvaluateEquation(*program, root), root)) << r.equation;
+    }
     Complex roots[8];
     const int count = SearchSolutions(*program, nullptr, 0, roots, 8);
     EXPECT_EQ(count > 0, r.hasRoot) << r.equation;
