@@ -37,6 +37,9 @@ namespace {
 
 constexpr std::size_t kWorkerStack = std::size_t{1} << 20;
 
+// The room an equation's output keeps for the next equation of its place in a chunk.
+constexpr std::size_t kKeptOutput = 16 << 10;
+
 // Writes the first `count` of `texts` to standard output one after the other, as few at a
 // time as one call takes; the errno of a failed write, else 0.
 int WriteAll(const std::vector<std::string>& texts, std::size_t count) {
@@ -194,33 +197,33 @@ void CParallelBatch::Work() {
 CParallelBatch::Chunk* CParallelBatch::Unstarted() {
   for (std::size_t n = m_NextToWrite; n < m_NextToSolve; ++n) {
     Chunk& chunk = m_Chunks[n % m_Chunks.size()];
-    if (chunk.state == SlotState::kSolving && chunk.taken < chunk.count) return &chunk;
+    if (chunk.state == SlotState::kSolving && chunk.taken.load(std::memory_order_relaxed) < chunk.count) return &chunk;
   }
   if (m_NextToSolve == m_NextToFill) return nullptr;
   Chunk& chunk = m_Chunks[m_NextToSolve++ % m_Chunks.size()];
   chunk.state = SlotState::kSolving;
-  chunk.taken = 0;
-  chunk.solved = 0;
+  chunk.taken.store(0, std::memory_order_relaxed);
   if (chunk.outputs.size() < chunk.count) chunk.outputs.resize(chunk.count);
   return &chunk;
 }
 
 void CParallelBatch::Solve(std::unique_lock<std::mutex>& lock, Chunk& chunk, frontend::CSolutionWriter& writer) {
+  ++chunk.inside;
   // Another worker may find the rest of this chunk to do meanwhile.
-  if (chunk.taken + 1 < chunk.count && m_Idle > 0) m_WorkReady.notify_one();
-  while (chunk.taken < chunk.count) {
-    const std::size_t i = chunk.taken++;
-    // After a failed write nothing more is shown, so nothing more is solved.
-    const bool skip = m_WriteError != 0;
-    lock.unlock();
+  if (m_Idle > 0 && chunk.taken.load(std::memory_order_relaxed) + 1 < chunk.count) m_WorkReady.notify_one();
+  // After a failed write nothing more is shown, so nothing more is solved.
+  const bool skip = m_WriteError != 0;
+  lock.unlock();
+  bool failed = false;
+  for (std::size_t i; (i = chunk.taken.fetch_add(1, std::memory_order_relaxed)) < chunk.count;) {
     chunk.outputs[i].clear();
-    const bool solved = skip || writer.Write(chunk.equations[i], chunk.outputs[i]);
-    lock.lock();
-    if (!solved) chunk.failed = true;
-    ++chunk.solved;
+    if (!skip && !writer.Write(chunk.equations[i], chunk.outputs[i])) failed = true;
   }
-  // The worker that solves the last equation of the chunk hands it on.
-  if (chunk.solved == chunk.count) {
+  lock.lock();
+  if (failed) chunk.failed = true;
+  // The last worker to leave hands the chunk on: every equation was taken, and each worker
+  // that took one has left.
+  if (--chunk.inside == 0) {
     chunk.state = SlotState::kDone;
     WriteReady(lock);
   }
@@ -242,6 +245,10 @@ void CParallelBatch::WriteReady(std::unique_lock<std::mutex>& lock) {
     lock.lock();
     if (error != 0) m_WriteError = error;
     if (chunk.failed || !chunk.error.empty()) m_AnyFailed = true;
+    // A text much longer than most keeps its room no longer: each equation's text keeps
+    // what it grew to, and the chunks in flight stay small.
+    for (std::size_t k = 0; k < chunk.count; ++k)
+      if (chunk.outputs[k].capacity() > kKeptOutput) std::string().swap(chunk.outputs[k]);
     chunk.count = 0;
     chunk.error.clear();
     chunk.failed = false;

@@ -4,6 +4,7 @@
 // in the order they were read.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <functional>
@@ -53,15 +54,17 @@ class CParallelBatch {
  private:
   enum class SlotState { kFree, kFilling, kQueued, kSolving, kDone };
   // The equations of a chunk are taken one at a time, by as many workers as find nothing
-  // older to do, so that one slow equation holds up only the worker that solves it.
+  // older to do, so that one slow equation holds up only the worker that solves it. A worker
+  // takes the next one by counting it off `taken`, without the lock; the chunk is solved when
+  // the last worker in it leaves, since each stays until the count has passed every equation.
   struct Chunk {
     SlotState state = SlotState::kFree;
     std::vector<std::string> equations;  // kept between uses, so their buffers are reused
     std::vector<std::string> outputs;    // what each equation printed, likewise kept
     std::size_t count = 0;
-    std::size_t taken = 0;   // equations a worker has taken (while kSolving)
-    std::size_t solved = 0;  // equations whose output is in place
-    std::string error;       // for standard error, after the output
+    std::atomic<std::size_t> taken{0};  // equations handed to a worker, and more (while kSolving)
+    int inside = 0;                     // workers solving its equations, under the lock
+    std::string error;                  // for standard error, after the output
     bool failed = false;
   };
 
