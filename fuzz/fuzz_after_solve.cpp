@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "engine/engine.h"
 #include "frontend/solution_text.h"
@@ -133,6 +134,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Fail("after the lines only the check line or the numerical solution may follow");
     }
   }
+
+  // The block appended straight into an output, the command line's way, is the block with
+  // each CR LF as LF: for the engine's lines, and for the field's bytes taken as lines (any
+  // bytes, a CR or line feed where the 16-byte rounds of the spacing meet included).
+  for (int round = 0; round < 2; ++round) {
+    if (round == 1) {
+      std::memcpy(b.output, field, f + 1);
+      frontend::FormatBlock(blockFormat, b.equation, b);
+    }
+    std::string direct = "kept|";
+    std::string longWay = "kept|";
+    frontend::AppendBlock(direct, frontend::MakeBlockTemplate(blockFormat), blockFormat, b.equation, b);
+    frontend::AppendLines(longWay, b.block);
+    if (direct != longWay) Fail("AppendBlock must append what FormatBlock and AppendLines append");
+  }
+  std::memcpy(b.output, before, sizeof before);
 
   // Neither spacing nor marking: the lines are copied as they are.
   static char copy[engine::kOutputRoom];
