@@ -93,7 +93,7 @@ CParallelBatch::CParallelBatch(int jobs, std::size_t chunkEquations, WriterFacto
   // batch on a virtual machine). What the heap keeps is bounded by the batch's workers.
   if (m_Jobs > 1) {
     mallopt(M_ARENA_MAX, 1);
-    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    mallopt(M_MMAP_THRESHOLD, 4 << 20);  // well within every version's limit (32 MB)
     mallopt(M_TRIM_THRESHOLD, 256 << 20);
   }
 #endif
