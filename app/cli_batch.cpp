@@ -37,8 +37,23 @@ namespace {
 
 constexpr std::size_t kWorkerStack = std::size_t{1} << 20;
 
-// The room an equation's output keeps for the next equation of its place in a chunk.
-constexpr std::size_t kKeptOutput = 16 << 10;
+// The room the outputs of a chunk keep for the next equations in its place, at most: what
+// lies beyond goes, the longest texts' room first.
+constexpr std::size_t kKeptChunkRoom = 256 << 10;
+
+// Frees the room of the longest of `texts` until what they keep is at most kKeptChunkRoom.
+void KeepRoom(std::vector<std::string>& texts) {
+  std::size_t kept = 0;
+  for (const std::string& t : texts) kept += t.capacity();
+  while (kept > kKeptChunkRoom) {
+    std::string* longest = &texts.front();
+    for (std::string& t : texts)
+      if (t.capacity() > longest->capacity()) longest = &t;
+    kept -= longest->capacity();
+    std::string().swap(*longest);
+    kept += longest->capacity();  // the room of an empty string, if it has any
+  }
+}
 
 // Writes the first `count` of `texts` to standard output one after the other, as few at a
 // time as one call takes; the errno of a failed write, else 0.
@@ -172,6 +187,9 @@ void CParallelBatch::Finish() {
   Submit();
   {
     std::unique_lock<std::mutex> lock(m_Lock);
+    // From now on a worker that is waiting is woken to help with the chunks left.
+    m_InputEnded = true;
+    if (m_Idle > 0) m_WorkReady.notify_all();
     m_Written.wait(lock, [&] { return m_NextToWrite == m_NextToFill; });
     m_Stop = true;
   }
@@ -195,22 +213,29 @@ void CParallelBatch::Work() {
 }
 
 CParallelBatch::Chunk* CParallelBatch::Unstarted() {
+  // A chunk of its own first: workers that share one meet at its counter and its end.
+  if (m_NextToSolve < m_NextToFill) {
+    Chunk& chunk = m_Chunks[m_NextToSolve++ % m_Chunks.size()];
+    chunk.state = SlotState::kSolving;
+    chunk.taken.store(0, std::memory_order_relaxed);
+    if (chunk.outputs.size() < chunk.count) chunk.outputs.resize(chunk.count);
+    return &chunk;
+  }
   for (std::size_t n = m_NextToWrite; n < m_NextToSolve; ++n) {
     Chunk& chunk = m_Chunks[n % m_Chunks.size()];
     if (chunk.state == SlotState::kSolving && chunk.taken.load(std::memory_order_relaxed) < chunk.count) return &chunk;
   }
-  if (m_NextToSolve == m_NextToFill) return nullptr;
-  Chunk& chunk = m_Chunks[m_NextToSolve++ % m_Chunks.size()];
-  chunk.state = SlotState::kSolving;
-  chunk.taken.store(0, std::memory_order_relaxed);
-  if (chunk.outputs.size() < chunk.count) chunk.outputs.resize(chunk.count);
-  return &chunk;
+  return nullptr;
 }
 
 void CParallelBatch::Solve(std::unique_lock<std::mutex>& lock, Chunk& chunk, frontend::CSolutionWriter& writer) {
   ++chunk.inside;
-  // Another worker may find the rest of this chunk to do meanwhile.
-  if (m_Idle > 0 && chunk.taken.load(std::memory_order_relaxed) + 1 < chunk.count) m_WorkReady.notify_one();
+  // Once the input has ended, a worker that waits may help with the rest of this chunk: the
+  // batch's end waits for it. Before, a worker that is awake helps when it has nothing else
+  // to do, but none is woken for it, since new chunks keep the workers busy (and waking them
+  // all for every chunk while the oldest holds up the output only costs the waking).
+  if (m_InputEnded && m_Idle > 0 && chunk.taken.load(std::memory_order_relaxed) + 1 < chunk.count)
+    m_WorkReady.notify_one();
   // After a failed write nothing more is shown, so nothing more is solved.
   const bool skip = m_WriteError != 0;
   lock.unlock();
@@ -245,10 +270,9 @@ void CParallelBatch::WriteReady(std::unique_lock<std::mutex>& lock) {
     lock.lock();
     if (error != 0) m_WriteError = error;
     if (chunk.failed || !chunk.error.empty()) m_AnyFailed = true;
-    // A text much longer than most keeps its room no longer: each equation's text keeps
-    // what it grew to, and the chunks in flight stay small.
-    for (std::size_t k = 0; k < chunk.count; ++k)
-      if (chunk.outputs[k].capacity() > kKeptOutput) std::string().swap(chunk.outputs[k]);
+    // Each equation's text keeps the room it grew to, so that the next equation in its place
+    // seldom allocates; but the chunks in flight stay small, so the longest give theirs up.
+    KeepRoom(chunk.outputs);
     chunk.count = 0;
     chunk.error.clear();
     chunk.failed = false;

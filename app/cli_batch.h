@@ -53,8 +53,8 @@ class CParallelBatch {
 
  private:
   enum class SlotState { kFree, kFilling, kQueued, kSolving, kDone };
-  // The equations of a chunk are taken one at a time, by as many workers as find nothing
-  // older to do, so that one slow equation holds up only the worker that solves it. A worker
+  // The equations of a chunk are taken one at a time, by its worker and by any that find no
+  // chunk queued, so that one slow equation holds up only the worker that solves it. A worker
   // takes the next one by counting it off `taken`, without the lock; the chunk is solved when
   // the last worker in it leaves, since each stays until the count has passed every equation.
   struct Chunk {
@@ -69,8 +69,8 @@ class CParallelBatch {
   };
 
   void Work();
-  // The oldest chunk with an equation no worker has taken, or nullptr; a queued one becomes
-  // kSolving. Called with the lock held.
+  // The next queued chunk, which becomes kSolving, else the oldest chunk being solved that has
+  // an equation no worker has taken, else nullptr. Called with the lock held.
   Chunk* Unstarted();
   // Solves the equations of `chunk` that no worker has taken, with `writer`; called with the
   // lock held.
@@ -96,6 +96,7 @@ class CParallelBatch {
   int m_Idle = 0;
   bool m_Writing = false;
   bool m_Stop = false;
+  bool m_InputEnded = false;  // Finish has been called
   bool m_Filling = false;
   bool m_AnyFailed = false;
   int m_WriteError = 0;
