@@ -180,7 +180,7 @@ void CParallelBatch::Submit() {
   }
   // Not a single worker: this thread solves the chunk now, as one thread would.
   if (!m_Alone) m_Alone = m_MakeWriter();
-  while (Chunk* next = Unstarted()) Solve(lock, *next, *m_Alone);
+  while (Chunk* next = Unstarted()) Solve(lock, *next, *m_Alone, m_AloneText);
 }
 
 void CParallelBatch::Finish() {
@@ -201,6 +201,7 @@ void CParallelBatch::Finish() {
 void CParallelBatch::Work() {
   // Each worker's own writer: an engine keeps its state in its object, so workers share nothing.
   const std::unique_ptr<frontend::CSolutionWriter> writer = m_MakeWriter();
+  std::string text;  // where this worker's writer writes, kept as long as the longest text
   std::unique_lock<std::mutex> lock(m_Lock);
   for (;;) {
     ++m_Idle;
@@ -208,7 +209,7 @@ void CParallelBatch::Work() {
     m_WorkReady.wait(lock, [&] { return (chunk = Unstarted()) != nullptr || m_Stop; });
     --m_Idle;
     if (chunk == nullptr) return;  // stopped with nothing left
-    Solve(lock, *chunk, *writer);
+    Solve(lock, *chunk, *writer, text);
   }
 }
 
@@ -228,7 +229,8 @@ CParallelBatch::Chunk* CParallelBatch::Unstarted() {
   return nullptr;
 }
 
-void CParallelBatch::Solve(std::unique_lock<std::mutex>& lock, Chunk& chunk, frontend::CSolutionWriter& writer) {
+void CParallelBatch::Solve(std::unique_lock<std::mutex>& lock, Chunk& chunk, frontend::CSolutionWriter& writer,
+                           std::string& text) {
   ++chunk.inside;
   // Once the input has ended, a worker that waits may help with the rest of this chunk: the
   // batch's end waits for it. Before, a worker that is awake helps when it has nothing else
@@ -241,8 +243,11 @@ void CParallelBatch::Solve(std::unique_lock<std::mutex>& lock, Chunk& chunk, fro
   lock.unlock();
   bool failed = false;
   for (std::size_t i; (i = chunk.taken.fetch_add(1, std::memory_order_relaxed)) < chunk.count;) {
-    chunk.outputs[i].clear();
-    if (!skip && !writer.Write(chunk.equations[i], chunk.outputs[i])) failed = true;
+    // The writer grows its text a piece at a time; in the worker's own text that happens
+    // seldom, and the equation's place gets a copy of the length it needs.
+    text.clear();
+    if (!skip && !writer.Write(chunk.equations[i], text)) failed = true;
+    chunk.outputs[i].assign(text);
   }
   lock.lock();
   if (failed) chunk.failed = true;

@@ -72,9 +72,9 @@ class CParallelBatch {
   // The next queued chunk, which becomes kSolving, else the oldest chunk being solved that has
   // an equation no worker has taken, else nullptr. Called with the lock held.
   Chunk* Unstarted();
-  // Solves the equations of `chunk` that no worker has taken, with `writer`; called with the
-  // lock held.
-  void Solve(std::unique_lock<std::mutex>& lock, Chunk& chunk, frontend::CSolutionWriter& writer);
+  // Solves the equations of `chunk` that no worker has taken, with `writer` writing into
+  // `text` (the worker's own); called with the lock held.
+  void Solve(std::unique_lock<std::mutex>& lock, Chunk& chunk, frontend::CSolutionWriter& writer, std::string& text);
   // Writes every chunk that is solved and next in order; called with the lock held, by the
   // worker that finished one. Only one thread writes at a time.
   void WriteReady(std::unique_lock<std::mutex>& lock);
@@ -86,6 +86,7 @@ class CParallelBatch {
   std::vector<Chunk> m_Chunks;  // chunk number n lives in m_Chunks[n % size]
   std::vector<std::thread> m_Threads;
   std::unique_ptr<frontend::CSolutionWriter> m_Alone;  // where no thread could be started
+  std::string m_AloneText;                             // and the text it writes into
 
   std::mutex m_Lock;
   std::condition_variable m_WorkReady;  // a chunk was queued, or the end
