@@ -22,64 +22,42 @@ namespace {
 constexpr Piece kOutside = '_';  // the match mark of a piece outside the match
 constexpr int kLetterCount = 'x' - 'a' + 1;
 
-// The first run of each letter's marks in the match: where it starts and how long it is.
-struct Runs {
-  int start[kLetterCount];
-  int length[kLetterCount];
+// The runs of pieces the letters of a match cover, in string order: run j is
+// s[From(j), To(j)), covered by letter[j]. No two runs that touch share their letter
+// (such runs are one run).
+struct LetterRuns {
+  // Each run covers a piece of its own, so the runs of a match fit.
+  static constexpr int kRoom = kPieceRoom + 1;
+  std::uint32_t span[kRoom];  // from, and to in the upper half
+  Piece letter[kRoom];
+  static std::uint32_t Span(int from, int to) {
+    return static_cast<std::uint32_t>(from) | static_cast<std::uint32_t>(to) << 16;
+  }
+  int From(int j) const { return static_cast<int>(span[j] & 0xFFFF); }
+  int To(int j) const { return static_cast<int>(span[j] >> 16); }
 };
 
-// Checks the runs of letter marks in m[from, to): an x must cover the unknown,
-// and every run of a letter must equal its next run piece by piece.
-bool CheckLetters(const Piece* s, const Piece* m, int from, int to, Piece unknown) {
-  int t = from;
-  while (t < to) {
-    const Piece letter = m[t];
-    if (!IsPatternLetter(letter)) {
-      ++t;
-      continue;
-    }
-    const int t0 = t;
-    int t1 = t0;
-    while (t1 < to && m[t1] == letter) ++t1;
+// An x must cover the unknown, and every run of a letter must equal the letter's next run
+// piece by piece: runs first to end of `runs`.
+bool CheckLetters(const Piece* s, const LetterRuns& runs, int first, int end, Piece unknown) {
+  for (int j = first; j < end; ++j) {
+    const int from = runs.From(j);
+    const int to = runs.To(j);
+    const Piece letter = runs.letter[j];
     if (letter == 'x') {
       bool found = false;
-      for (int k = t0; k < t1 && !found; ++k) found = s[k] == unknown;
+      for (int k = from; k < to && !found; ++k) found = s[k] == unknown;
       if (!found) return false;
     }
-    int next = t1;
-    while (next < to && m[next] != letter) ++next;
-    if (next < to) {
-      const int length = t1 - t0;
-      int k = 0;
-      for (; k < length; ++k) {
-        if (next + k >= to || m[next + k] != letter || s[next + k] != s[t0 + k]) return false;
-      }
-      // The next run must end where this one does: no longer, no shorter.
-      if (next + k < to && m[next + k] == letter) return false;
-    }
-    // The piece right after a run never starts another run.
-    t = t1 + 1;
+    int next = j + 1;
+    while (next < end && runs.letter[next] != letter) ++next;
+    if (next == end) continue;
+    const int other = runs.From(next);
+    if (runs.To(next) - other != to - from) return false;
+    for (int k = 0; k < to - from; ++k)
+      if (s[from + k] != s[other + k]) return false;
   }
   return true;
-}
-
-// Records the first run of every letter in m[from, to).
-void FindFirstRuns(const Piece* m, int from, int to, Runs& runs) {
-  for (int i = 0; i < kLetterCount; ++i) {
-    runs.start[i] = -1;
-    runs.length[i] = 0;
-  }
-  for (int t = from; t < to;) {
-    const Piece letter = m[t];
-    if (!IsPatternLetter(letter) || runs.start[letter - 'a'] >= 0) {
-      ++t;
-      continue;
-    }
-    const int t0 = t;
-    while (t < to && m[t] == letter) ++t;
-    runs.start[letter - 'a'] = t0;
-    runs.length[letter - 'a'] = t - t0;
-  }
 }
 
 }  // namespace
@@ -102,7 +80,7 @@ inline bool Match(WorkingState& st, Piece* s, const Piece* l, int pos, const Pie
   if (plen == 0 || pos < 0) return false;
   const Piece last = p[plen - 1];
 
-  // Phase 1: mark the match. The anchor is the last pattern piece, or the piece
+  // Phase 1: find the match. The anchor is the last pattern piece, or the piece
   // before it when the string's piece at pos is not the last one.
   const bool anchorIsLast = last == s[pos];
   if (!anchorIsLast && plen < 2) return false;
@@ -118,6 +96,12 @@ inline bool Match(WorkingState& st, Piece* s, const Piece* l, int pos, const Pie
   // there.
   const int rightLimit = pl[plen - 2] + offset;
 
+  // The letters' runs are noted from right to left, from the end of the room down; the
+  // last place is kept for the trailing run. A run that touches the one noted before it
+  // and has its letter (two letters side by side in the pattern) joins it.
+  LetterRuns runs;
+  constexpr int kTrailing = LetterRuns::kRoom - 1;
+  int first = kTrailing;
   int i = pos;
   int lmin = l[pos];
   for (int k = (anchorIsLast ? plen : plen - 1) - 1; k >= 0; --k) {
@@ -127,7 +111,7 @@ inline bool Match(WorkingState& st, Piece* s, const Piece* l, int pos, const Pie
       // walks below never go past it, so i is never below -1 here.
       if (s[i] != want) return false;
       if (l[i] < lmin) lmin = l[i];
-      m[i--] = want;
+      --i;
       continue;
     }
     // The piece just left of what is already matched must bind at least as
@@ -141,19 +125,26 @@ inline bool Match(WorkingState& st, Piece* s, const Piece* l, int pos, const Pie
       // A letter that opens a left-associative chain takes everything of the
       // strength of the operator on its right.
       const int t = pl[k + 1] + offset;
-      while (l[i] >= t) m[i--] = want;
+      while (l[i] >= t) --i;
     } else {
       // Otherwise only what binds strictly more tightly than the operator on its left.
       const int t = pl[k - 1] + offset;
-      while (l[i] > t) m[i--] = want;
+      while (l[i] > t) --i;
     }
     // A letter that covers nothing would leave an empty bracket pair behind.
     if (i == before) return false;
+    if (first < kTrailing && runs.From(first) == before + 1 && runs.letter[first] == want) {
+      runs.span[first] = LetterRuns::Span(i + 1, runs.To(first));
+    } else {
+      --first;
+      runs.span[first] = LetterRuns::Span(i + 1, before + 1);
+      runs.letter[first] = want;
+    }
   }
 
-  // The trailing run; it marks pieces apart from those the left walk marked.
+  // The trailing run, right of the anchor.
   int rightEnd = pos + 1;
-  while (l[rightEnd] > rightLimit) m[rightEnd++] = last;
+  while (l[rightEnd] > rightLimit) ++rightEnd;
   if (!anchorIsLast && IsPatternLetter(last) && rightEnd == pos + 1) return false;
 
   // Boundaries: the piece before the match must bind strictly less tightly than
@@ -164,19 +155,33 @@ inline bool Match(WorkingState& st, Piece* s, const Piece* l, int pos, const Pie
   if (l[rightEnd] > lmin) return false;
   const int start = i + 1;
 
-  // Phase 2: the letters.
-  if (!CheckLetters(s, m, start, rightEnd, x)) return false;
+  // Phase 2: the letters, in string order. A trailing letter that is also the one the
+  // left walk began with (the anchor was that letter) continues its run.
+  int end = kTrailing;
+  if (IsPatternLetter(last) && rightEnd > pos + 1) {
+    if (first < kTrailing && runs.To(kTrailing - 1) == pos + 1 && runs.letter[kTrailing - 1] == last) {
+      runs.span[kTrailing - 1] = LetterRuns::Span(runs.From(kTrailing - 1), rightEnd);
+    } else {
+      runs.span[kTrailing] = LetterRuns::Span(pos + 1, rightEnd);
+      runs.letter[kTrailing] = last;
+      end = kTrailing + 1;
+    }
+  }
+  if (!CheckLetters(s, runs, first, end, x)) return false;
 
-  // Phase 3: the result, every substitution and the whole replacement bracketed.
-  Runs runs;
-  FindFirstRuns(m, start, rightEnd, runs);
+  // Phase 3: the result, every substitution and the whole replacement bracketed. A
+  // letter is replaced by its first run.
+  short firstRun[kLetterCount];
+  for (short& f : firstRun) f = -1;
+  for (int j = end - 1; j >= first; --j) firstRun[runs.letter[j] - 'a'] = static_cast<short>(j);
   const int n = rightEnd + PieceLength(s + rightEnd);
   int length = start + 2 + (n - rightEnd);
   for (const Piece* q = r; *q; ++q) {
     if (IsPatternLetter(*q)) {
       // A replacement letter the pattern does not hold has nothing to copy.
-      if (runs.start[*q - 'a'] < 0) return false;
-      length += 2 + runs.length[*q - 'a'];
+      const int j = firstRun[*q - 'a'];
+      if (j < 0) return false;
+      length += 2 + runs.To(j) - runs.From(j);
     } else {
       ++length;
     }
@@ -187,6 +192,16 @@ inline bool Match(WorkingState& st, Piece* s, const Piece* l, int pos, const Pie
     return false;
   }
 
+  // The match marks, now that the match stands: the pattern piece that covers each piece
+  // of the match (a literal is the piece it matched), and kOutside around it.
+  std::memset(m, kOutside, static_cast<std::size_t>(start));
+  std::memcpy(m + start, s + start, static_cast<std::size_t>(pos + 1 - start));
+  std::memset(m + pos + 1, last, static_cast<std::size_t>(rightEnd - pos - 1));
+  for (int j = first; j < end; ++j)
+    std::memset(m + runs.From(j), runs.letter[j], static_cast<std::size_t>(runs.To(j) - runs.From(j)));
+  std::memset(m + rightEnd, kOutside, static_cast<std::size_t>(n - rightEnd));
+  m[n] = 0;
+
   // The pattern has been read in full; the output (which may be the pattern's
   // own string) now receives the result.
   Piece* out = output;
@@ -195,10 +210,10 @@ inline bool Match(WorkingState& st, Piece* s, const Piece* l, int pos, const Pie
   *out++ = '(';
   for (const Piece* q = r; *q; ++q) {
     if (IsPatternLetter(*q)) {
-      const int run = runs.start[*q - 'a'];
-      const int len = runs.length[*q - 'a'];
+      const int j = firstRun[*q - 'a'];
+      const int len = runs.To(j) - runs.From(j);
       *out++ = '(';
-      std::memcpy(out, s + run, static_cast<std::size_t>(len));
+      std::memcpy(out, s + runs.From(j), static_cast<std::size_t>(len));
       out += len;
       *out++ = ')';
     } else {
@@ -210,11 +225,6 @@ inline bool Match(WorkingState& st, Piece* s, const Piece* l, int pos, const Pie
   out += n - rightEnd;
   *out = 0;
   std::memcpy(s, output, static_cast<std::size_t>(length) + 1);
-
-  // The marks of the pieces outside the match, written only now that it stands.
-  for (int k = 0; k < start; ++k) m[k] = kOutside;
-  for (int k = rightEnd; k < n; ++k) m[k] = kOutside;
-  m[n] = 0;
   return true;
 }
 
@@ -225,6 +235,37 @@ bool ApplyRuleInto(WorkingState& st, Piece* s, const Piece* l, int pos, const Pi
   return Match(st, s, l, pos, p, plen, pl, r, x, m, output);
 }
 
+namespace {
+
+// A digest of a piece string and a key, eight pieces at a time.
+std::uint32_t TryDigest(const Piece* s, int n, unsigned key) {
+  constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15u;
+  std::uint64_t h = (static_cast<std::uint64_t>(n) << 32 | key) * kMultiplier;
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, s + i, 8);
+    h = (h ^ w) * kMultiplier;
+  }
+  std::uint64_t w = 0;
+  for (int k = 0; i < n; ++i, k += 8) w |= static_cast<std::uint64_t>(s[i]) << k;
+  h = (h ^ w) * kMultiplier;
+  return static_cast<std::uint32_t>(h >> 32);
+}
+
+const FailedRuleTries::Entry* FindFailedTry(const FailedRuleTries& tries, const Piece* s, int n, unsigned key,
+                                            std::uint32_t digest) {
+  const int kept = tries.count < FailedRuleTries::kRoom ? tries.count : FailedRuleTries::kRoom;
+  for (int j = 0; j < kept; ++j) {
+    const FailedRuleTries::Entry& e = tries.entry[j];
+    if (e.digest == digest && e.length == n && e.key == key && std::memcmp(e.pieces, s, static_cast<std::size_t>(n)) == 0)
+      return &e;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 // Most rules cannot apply because a literal piece of their pattern does not
 // occur in the string at all: the rules whose literals all occur are found
 // from the table's sets of rules per literal, and each of them is tried only
@@ -234,6 +275,17 @@ bool TryRuleTable(WorkingState& st, const RuleTable& table, Piece unknown, bool 
   Piece* s = st.Pieces();
   const Piece* l = st.Levels();
   const int n = PieceLength(s);
+
+  // A try made before on the same string fails again. One that starts with the overflow
+  // flag set is not noted: it counts the first failed attempt as the change.
+  const bool note = !st.overflow && n <= kMaxPieces;
+  const unsigned key = static_cast<unsigned>(&table == &SimplificationTable() ? 0 : &table == &CompletionTable() ? 1 : 2) |
+                       static_cast<unsigned>(unknown) << 2 | (limitLetters ? 1u << 10 : 0u);
+  std::uint32_t digest = 0;
+  if (note) {
+    digest = TryDigest(s, n, key);
+    if (FindFailedTry(st.failedTries, s, n, key, digest) != nullptr) return false;
+  }
 
   short lastAt[256];
   std::memset(lastAt, 0xFF, sizeof lastAt);  // -1: the piece does not occur
@@ -299,6 +351,13 @@ bool TryRuleTable(WorkingState& st, const RuleTable& table, Piece unknown, bool 
         if (st.overflow) return true;
       }
     }
+  }
+  if (note) {
+    FailedRuleTries::Entry& e = st.failedTries.entry[st.failedTries.count++ % FailedRuleTries::kRoom];
+    e.digest = digest;
+    e.length = static_cast<std::uint16_t>(n);
+    e.key = static_cast<std::uint16_t>(key);
+    std::memcpy(e.pieces, s, static_cast<std::size_t>(n));
   }
   return false;
 }

@@ -73,6 +73,22 @@ struct StateDigest {
   std::uint16_t solve;
 };
 
+// The rule-table tries of the current solve that applied no rule: a try depends on
+// nothing but the piece string (its levels follow from it), the table, the letter
+// treated as the unknown and whether rules that add letters are left out, so the same
+// try on the same string would apply none again. The last kRoom are kept, in a ring.
+struct FailedRuleTries {
+  static constexpr int kRoom = 16;
+  struct Entry {
+    std::uint32_t digest;  // of the pieces and the key
+    std::uint16_t length;
+    std::uint16_t key;  // the table, the unknown and the letter limit
+    Piece pieces[kMaxPieces];
+  };
+  int count;  // tries noted in this solve; the ring's next place is count % kRoom
+  Entry entry[kRoom];
+};
+
 // The numbers the syntax check has read, in the order of the text, so that the
 // tokeniser need not read them again: each value, and the indexes of its first
 // and last character. A number and the character after it take two of the text's
@@ -106,6 +122,7 @@ struct WorkingState {
   bool overflow;
 
   CycleMark mark;  // a state of the current solve, to find a repeat
+  FailedRuleTries failedTries;
   StateDigest digests[kDigestSlots];
   std::uint16_t solveNumber;  // counts the solves of this state, to tell its digests apart
   NumberText numberText[kSlotCount][2];  // the printed real and imaginary texts of the main slots

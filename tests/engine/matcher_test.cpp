@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/matcher.h"
+#include "engine/rules.h"
 #include "engine/state.h"
 #include "tests/engine/rule_attempt.h"
 
@@ -141,6 +142,36 @@ TEST(ApplyRule, ResultBeyondTheRoomIsAnOverflow) {
     }
   }
   EXPECT_TRUE(sawApplied && sawOverflow && sawExactRoom);
+}
+
+// A table's try that applied no rule is not made again on the same string in the same
+// solve; every difference that could make it apply makes the try again.
+TEST(TryRuleTable, FailsAgainWithoutTryingOnlyWhereNothingDiffers) {
+  struct Try {
+    const RuleTable& table;
+    const char* pieces;
+    char unknown;
+    bool applies;
+    const char* why;
+  };
+  const Try tries[] = {
+      {SimplificationTable(), "\x8b+\x8c+\x8d=x+y", 'x', false, "x+y holds no like terms"},
+      {SimplificationTable(), "\x8b+\x8c+\x8d=x+y", 'x', false, "the same try again"},
+      {SimplificationTable(), "\x8b+\x8c+\x8d=x+x", 'x', true, "the last piece differs, past the first eight"},
+      {SimplificationTable(), "\x8b=y+y", 'x', false, "the runs of y hold no x"},
+      {SimplificationTable(), "\x8b=y+y", 'y', true, "y is the unknown now"},
+      {SimplificationTable(), "\x8b*(\x8c+x)=\x8d", 'x', false, "nothing to simplify"},
+      {ExpansionTable(), "\x8b*(\x8c+x)=\x8d", 'x', true, "another table"},
+  };
+  auto st = std::make_unique<WorkingState>();  // value-initialised: no try noted yet
+  for (const Try& t : tries) {
+    std::memset(st->Pieces(), 0, kPieceRoom);
+    std::strcpy(reinterpret_cast<char*>(st->Pieces()), t.pieces);
+    ASSERT_TRUE(ComputeLevels(st->Pieces(), st->Levels()));
+    EXPECT_EQ(TryRuleTable(*st, t.table, static_cast<Piece>(t.unknown), false), t.applies) << t.why;
+    EXPECT_FALSE(st->overflow) << t.why;
+  }
+  EXPECT_EQ(st->failedTries.count, 3) << "the failed tries, the repeated one not among them";
 }
 
 }  // namespace
