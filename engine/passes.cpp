@@ -153,22 +153,31 @@ bool TidyBrackets(Piece* s, const Piece* l, int from) {
 // ---------------------------------------------------------------------------
 // OrderStep
 
-// The depth of the unknown in s[from..to): for each occurrence the higher
-// level of its two neighbours; the largest of these, kNoLevel when x is absent.
-// rep receives the rightmost occurrence that attains it.
-int UnknownDepth(const Piece* s, const Piece* l, int from, int to, Piece x, int& rep) {
+// The depth of the unknown in an operand: for each occurrence the higher level of
+// its two neighbours; the largest of these, kNoLevel when x is absent. rep is the
+// rightmost occurrence that attains it. The walks that find the operand's ends note
+// the occurrences on the way, one piece at a time; every piece of the operand binds
+// more tightly than the operator, and x is never the operator.
+struct UnknownDepth {
   int depth = kNoLevel;
-  rep = -1;
-  for (int p = from; p < to; ++p) {
-    if (s[p] != x) continue;
+  int rep = -1;
+  // Walking to the right: a later occurrence of the same depth is the rightmost.
+  void NoteRightward(const Piece* l, int p) {
     const int d = l[p - 1] > l[p + 1] ? l[p - 1] : l[p + 1];
     if (rep < 0 || d >= depth) {
       depth = d;
       rep = p;
     }
   }
-  return depth;
-}
+  // Walking to the left: the first occurrence of the largest depth is the rightmost.
+  void NoteLeftward(const Piece* l, int p) {
+    const int d = l[p - 1] > l[p + 1] ? l[p - 1] : l[p + 1];
+    if (rep < 0 || d > depth) {
+      depth = d;
+      rep = p;
+    }
+  }
+};
 
 // Two occurrences of the unknown at equal depth: the one whose surroundings
 // bind more tightly goes left. The walk to the right starts where the walk to
@@ -273,21 +282,21 @@ bool OrderStep(WorkingState& st, Piece* s, const Piece* l, Piece x, Piece* w) {
     if ((k != kind::kSum && k != kind::kProduct) || l[i - 1] <= l[i]) continue;
     const Piece v = l[i];
 
+    UnknownDepth left;
     int stop = i - 1;
-    while (l[stop] > v) --stop;
+    for (; l[stop] > v; --stop)
+      if (s[stop] == x) left.NoteLeftward(l, stop);
     // An operator of the same chain in front of the left operand travels with it.
     const bool withOperator = l[stop] == v;
     const int leftStart = withOperator ? stop : stop + 1;
+    UnknownDepth right;
     int rightEnd = i + 1;
-    while (l[rightEnd] > v) ++rightEnd;
+    for (; l[rightEnd] > v; ++rightEnd)
+      if (s[rightEnd] == x) right.NoteRightward(l, rightEnd);
 
-    int lp = 0;
-    int rp = 0;
-    const int leftDepth = UnknownDepth(s, l, leftStart, i, x, lp);
-    const int rightDepth = UnknownDepth(s, l, i + 1, rightEnd, x, rp);
     bool exchange = false;
-    if (leftDepth != rightDepth) exchange = leftDepth < rightDepth;
-    else if (leftDepth < kNoLevel) exchange = DeeperOnTheRight(l, lp, rp, v);
+    if (left.depth != right.depth) exchange = left.depth < right.depth;
+    else if (left.depth < kNoLevel) exchange = DeeperOnTheRight(l, left.rep, right.rep, v);
     if (!exchange) continue;
 
     Builder b{w, kScratchRoom};
