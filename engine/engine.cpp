@@ -66,7 +66,7 @@ int CEquationEngine::Solve(const char* text, char* output, std::size_t capacity)
   WriteConstantSlots(st.trial);
   st.lineCount = 0;
   ++st.solveNumber;
-  st.failedTries.count = 0;
+  st.ruleTries.count = 0;
   st.overflow = false;
   st.finalValue = false;
   st.reasonCount = 0;

@@ -253,15 +253,28 @@ std::uint32_t TryDigest(const Piece* s, int n, unsigned key) {
   return static_cast<std::uint32_t>(h >> 32);
 }
 
-const FailedRuleTries::Entry* FindFailedTry(const FailedRuleTries& tries, const Piece* s, int n, unsigned key,
-                                            std::uint32_t digest) {
-  const int kept = tries.count < FailedRuleTries::kRoom ? tries.count : FailedRuleTries::kRoom;
+const RuleTries::Entry* FindTry(const RuleTries& tries, const Piece* s, int n, unsigned key, std::uint32_t digest) {
+  const int kept = tries.count < RuleTries::kRoom ? tries.count : RuleTries::kRoom;
   for (int j = 0; j < kept; ++j) {
-    const FailedRuleTries::Entry& e = tries.entry[j];
+    const RuleTries::Entry& e = tries.entry[j];
     if (e.digest == digest && e.length == n && e.key == key && std::memcmp(e.pieces, s, static_cast<std::size_t>(n)) == 0)
       return &e;
   }
   return nullptr;
+}
+
+TableId IdOf(const RuleTable& table) {
+  return &table == &ExpansionTable()    ? TableId::kExpansion
+         : &table == &CompletionTable() ? TableId::kCompletion
+                                        : TableId::kSimplification;
+}
+
+void NoteRule(WorkingState& st, const RuleTable& table, int number, Piece unknown) {
+  if (!st.recording) return;
+  st.pending.kind = StepKind::kRule;
+  st.pending.table = IdOf(table);
+  st.pending.number = static_cast<unsigned char>(number);
+  st.pending.piece = unknown;
 }
 
 }  // namespace
@@ -276,15 +289,29 @@ bool TryRuleTable(WorkingState& st, const RuleTable& table, Piece unknown, bool 
   const Piece* l = st.Levels();
   const int n = PieceLength(s);
 
-  // A try made before on the same string fails again. One that starts with the overflow
-  // flag set is not noted: it counts the first failed attempt as the change.
-  const bool note = !st.overflow && n <= kMaxPieces;
-  const unsigned key = static_cast<unsigned>(&table == &SimplificationTable() ? 0 : &table == &CompletionTable() ? 1 : 2) |
-                       static_cast<unsigned>(unknown) << 2 | (limitLetters ? 1u << 10 : 0u);
-  std::uint32_t digest = 0;
-  if (note) {
-    digest = TryDigest(s, n, key);
-    if (FindFailedTry(st.failedTries, s, n, key, digest) != nullptr) return false;
+  // A try made before on the same string does what it did then. One that starts with the
+  // overflow flag set is not kept: it counts the first failed attempt as the change. The
+  // entry for this try is made in the ring's next place, which is marked unused until the
+  // try has ended as one that can be kept.
+  const bool keep = !st.overflow && n <= kMaxPieces;
+  const unsigned key = static_cast<unsigned>(IdOf(table)) | static_cast<unsigned>(unknown) << 2 |
+                       (limitLetters ? 1u << 10 : 0u);
+  RuleTries& tries = st.ruleTries;
+  RuleTries::Entry* entry = nullptr;
+  if (keep) {
+    const std::uint32_t digest = TryDigest(s, n, key);
+    if (const RuleTries::Entry* e = FindTry(tries, s, n, key, digest)) {
+      if (e->rule == 0) return false;
+      std::memcpy(s, e->result, e->resultLength);
+      s[e->resultLength] = 0;
+      NoteRule(st, table, e->rule, unknown);
+      return true;
+    }
+    entry = &tries.entry[tries.count % RuleTries::kRoom];
+    entry->length = RuleTries::kUnused;
+    entry->digest = digest;
+    entry->key = static_cast<std::uint16_t>(key);
+    std::memcpy(entry->pieces, s, static_cast<std::size_t>(n));
   }
 
   short lastAt[256];
@@ -336,13 +363,17 @@ bool TryRuleTable(WorkingState& st, const RuleTable& table, Piece unknown, bool 
         const Rule& rule = table.rules[r];
         if (Match(st, s, l, pos, rule.Pattern(), rule.patternLength, rule.PatternLevels(), rule.replacement,
                   unknown, st.scratch, st.Pattern())) {
-          if (st.recording) {
-            st.pending.kind = StepKind::kRule;
-            st.pending.table = &table == &ExpansionTable()    ? TableId::kExpansion
-                               : &table == &CompletionTable() ? TableId::kCompletion
-                                                              : TableId::kSimplification;
-            st.pending.number = static_cast<unsigned char>(&rule - table.rules + 1);
-            st.pending.piece = unknown;
+          const int number = static_cast<int>(&rule - table.rules + 1);
+          NoteRule(st, table, number, unknown);
+          // A result longer than a string may be is reported at the next check; it is
+          // not kept.
+          const int made = PieceLength(s);
+          if (entry != nullptr && made <= kMaxPieces) {
+            entry->rule = static_cast<unsigned char>(number);
+            entry->resultLength = static_cast<std::uint16_t>(made);
+            std::memcpy(entry->result, s, static_cast<std::size_t>(made));
+            entry->length = static_cast<std::uint16_t>(n);
+            ++tries.count;
           }
           return true;
         }
@@ -352,12 +383,10 @@ bool TryRuleTable(WorkingState& st, const RuleTable& table, Piece unknown, bool 
       }
     }
   }
-  if (note) {
-    FailedRuleTries::Entry& e = st.failedTries.entry[st.failedTries.count++ % FailedRuleTries::kRoom];
-    e.digest = digest;
-    e.length = static_cast<std::uint16_t>(n);
-    e.key = static_cast<std::uint16_t>(key);
-    std::memcpy(e.pieces, s, static_cast<std::size_t>(n));
+  if (entry != nullptr) {
+    entry->rule = 0;
+    entry->length = static_cast<std::uint16_t>(n);
+    ++tries.count;
   }
   return false;
 }

@@ -73,19 +73,24 @@ struct StateDigest {
   std::uint16_t solve;
 };
 
-// The rule-table tries of the current solve that applied no rule: a try depends on
-// nothing but the piece string (its levels follow from it), the table, the letter
-// treated as the unknown and whether rules that add letters are left out, so the same
-// try on the same string would apply none again. The last kRoom are kept, in a ring.
-struct FailedRuleTries {
+// The rule-table tries of the current solve. A try depends on nothing but the piece
+// string (its levels follow from it), the table, the letter treated as the unknown and
+// whether rules that add letters are left out: the same try on the same string applies
+// the same rule with the same result again, or none again. The last kRoom are kept, in
+// a ring.
+struct RuleTries {
   static constexpr int kRoom = 16;
+  static constexpr std::uint16_t kUnused = 0xFFFF;  // the length of an entry being made
   struct Entry {
     std::uint32_t digest;  // of the pieces and the key
     std::uint16_t length;
-    std::uint16_t key;  // the table, the unknown and the letter limit
+    std::uint16_t key;     // the table, the unknown and the letter limit
+    unsigned char rule;    // the rule that applied, counted from 1; 0 for none
+    std::uint16_t resultLength;
     Piece pieces[kMaxPieces];
+    Piece result[kMaxPieces];  // the string the rule made
   };
-  int count;  // tries noted in this solve; the ring's next place is count % kRoom
+  int count;  // tries kept in this solve; the ring's next place is count % kRoom
   Entry entry[kRoom];
 };
 
@@ -122,7 +127,7 @@ struct WorkingState {
   bool overflow;
 
   CycleMark mark;  // a state of the current solve, to find a repeat
-  FailedRuleTries failedTries;
+  RuleTries ruleTries;
   StateDigest digests[kDigestSlots];
   std::uint16_t solveNumber;  // counts the solves of this state, to tell its digests apart
   NumberText numberText[kSlotCount][2];  // the printed real and imaginary texts of the main slots

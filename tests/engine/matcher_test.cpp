@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/matcher.h"
 #include "engine/rules.h"
@@ -144,9 +146,10 @@ TEST(ApplyRule, ResultBeyondTheRoomIsAnOverflow) {
   EXPECT_TRUE(sawApplied && sawOverflow && sawExactRoom);
 }
 
-// A table's try that applied no rule is not made again on the same string in the same
-// solve; every difference that could make it apply makes the try again.
-TEST(TryRuleTable, FailsAgainWithoutTryingOnlyWhereNothingDiffers) {
+// A table's try on a string tried before in the same solve does what it did then: it
+// applies the same rule with the same result, or none; every difference that could
+// change that makes the try again.
+TEST(TryRuleTable, ATryMadeBeforeDoesWhatItDidThenOnlyWhereNothingDiffers) {
   struct Try {
     const RuleTable& table;
     const char* pieces;
@@ -163,15 +166,37 @@ TEST(TryRuleTable, FailsAgainWithoutTryingOnlyWhereNothingDiffers) {
       {SimplificationTable(), "\x8b*(\x8c+x)=\x8d", 'x', false, "nothing to simplify"},
       {ExpansionTable(), "\x8b*(\x8c+x)=\x8d", 'x', true, "another table"},
   };
-  auto st = std::make_unique<WorkingState>();  // value-initialised: no try noted yet
-  for (const Try& t : tries) {
+  auto st = std::make_unique<WorkingState>();  // value-initialised: no try kept yet
+  st->recording = true;
+  struct Outcome {
+    bool applied;
+    std::string result;
+    StepReason reason;
+  };
+  auto attempt = [&](const Try& t) {
     std::memset(st->Pieces(), 0, kPieceRoom);
     std::strcpy(reinterpret_cast<char*>(st->Pieces()), t.pieces);
-    ASSERT_TRUE(ComputeLevels(st->Pieces(), st->Levels()));
-    EXPECT_EQ(TryRuleTable(*st, t.table, static_cast<Piece>(t.unknown), false), t.applies) << t.why;
+    EXPECT_TRUE(ComputeLevels(st->Pieces(), st->Levels()));
+    st->pending = StepReason{};
+    const bool applied = TryRuleTable(*st, t.table, static_cast<Piece>(t.unknown), false);
     EXPECT_FALSE(st->overflow) << t.why;
+    return Outcome{applied, Bytes(st->Pieces()), st->pending};
+  };
+  std::vector<Outcome> first;
+  for (const Try& t : tries) {
+    first.push_back(attempt(t));
+    EXPECT_EQ(first.back().applied, t.applies) << t.why;
+    if (t.applies) EXPECT_NE(first.back().result, t.pieces) << t.why;
   }
-  EXPECT_EQ(st->failedTries.count, 3) << "the failed tries, the repeated one not among them";
+  EXPECT_EQ(st->ruleTries.count, 6) << "every try kept once, the repeated one not again";
+  // All of them again, now each found among those kept.
+  for (std::size_t k = 0; k < std::size(tries); ++k) {
+    const Outcome again = attempt(tries[k]);
+    EXPECT_EQ(again.applied, first[k].applied) << tries[k].why;
+    EXPECT_EQ(again.result, first[k].result) << tries[k].why;
+    EXPECT_TRUE(again.reason == first[k].reason) << tries[k].why;
+  }
+  EXPECT_EQ(st->ruleTries.count, 6) << "no try made again";
 }
 
 }  // namespace
