@@ -27,7 +27,9 @@ struct RuleTable;
 // from right to left, with x the letter treated as the unknown; true at the
 // first application (or when one found no room, with st.overflow set). With
 // limitLetters set, a rule whose replacement holds more letters than its
-// pattern is skipped.
+// pattern is skipped. The table is one of the engine's three: the reason of a
+// rule names it, and the tries the solve keeps (st.ruleTries) are told apart by
+// it.
 bool TryRuleTable(WorkingState& st, const RuleTable& table, Piece x, bool limitLetters);
 
 }  // namespace engine
