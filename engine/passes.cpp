@@ -161,18 +161,11 @@ bool TidyBrackets(Piece* s, const Piece* l, int from) {
 struct UnknownDepth {
   int depth = kNoLevel;
   int rep = -1;
-  // Walking to the right: a later occurrence of the same depth is the rightmost.
-  void NoteRightward(const Piece* l, int p) {
+  // Walking to the right, a later occurrence of the same depth is the rightmost; walking
+  // to the left, the first occurrence of the largest depth is.
+  void Note(const Piece* l, int p, bool rightward) {
     const int d = l[p - 1] > l[p + 1] ? l[p - 1] : l[p + 1];
-    if (rep < 0 || d >= depth) {
-      depth = d;
-      rep = p;
-    }
-  }
-  // Walking to the left: the first occurrence of the largest depth is the rightmost.
-  void NoteLeftward(const Piece* l, int p) {
-    const int d = l[p - 1] > l[p + 1] ? l[p - 1] : l[p + 1];
-    if (rep < 0 || d > depth) {
+    if (rep < 0 || d > depth || (rightward && d == depth)) {
       depth = d;
       rep = p;
     }
@@ -285,14 +278,14 @@ bool OrderStep(WorkingState& st, Piece* s, const Piece* l, Piece x, Piece* w) {
     UnknownDepth left;
     int stop = i - 1;
     for (; l[stop] > v; --stop)
-      if (s[stop] == x) left.NoteLeftward(l, stop);
+      if (s[stop] == x) left.Note(l, stop, false);
     // An operator of the same chain in front of the left operand travels with it.
     const bool withOperator = l[stop] == v;
     const int leftStart = withOperator ? stop : stop + 1;
     UnknownDepth right;
     int rightEnd = i + 1;
     for (; l[rightEnd] > v; ++rightEnd)
-      if (s[rightEnd] == x) right.NoteRightward(l, rightEnd);
+      if (s[rightEnd] == x) right.Note(l, rightEnd, true);
 
     bool exchange = false;
     if (left.depth != right.depth) exchange = left.depth < right.depth;
