@@ -9,8 +9,13 @@
 // guard.
 #include "engine/passes.h"
 
+#include <bit>
 #include <cmath>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/values.h"
 
@@ -204,16 +209,34 @@ bool NoteSigns(WorkingState& st) {
   return true;
 }
 
-// The pieces the tidy step looks at.
-struct TidyPieces {
-  bool member[256] = {};
-  constexpr TidyPieces() {
-    member[static_cast<Piece>('+')] = true;
-    member[static_cast<Piece>('-')] = true;
-    member[static_cast<Piece>('(')] = true;
-  }
+// Where the pieces the tidy step looks at stand among the 16 from s, bit j for s[j]:
+// the signs '+' and '-', and the '('. Only the first `left` of them belong to the
+// string; a block that reaches its end is read from a copy, with zeros behind.
+struct TidyMasks {
+  unsigned sign;
+  unsigned open;
 };
-constexpr TidyPieces kTidyLooksAt{};
+
+TidyMasks TidyMasksOf(const Piece* s, int left) {
+  Piece block[16] = {};
+  if (left < 16) {
+    std::memcpy(block, s, static_cast<std::size_t>(left));
+    s = block;
+  }
+#if defined(__SSE2__)
+  const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+  const __m128i sign = _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8('+')), _mm_cmpeq_epi8(x, _mm_set1_epi8('-')));
+  return {static_cast<unsigned>(_mm_movemask_epi8(sign)),
+          static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_set1_epi8('('))))};
+#else
+  TidyMasks m{0, 0};
+  for (int j = 0; j < 16; ++j) {
+    m.sign |= static_cast<unsigned>(s[j] == '+' || s[j] == '-') << j;
+    m.open |= static_cast<unsigned>(s[j] == '(') << j;
+  }
+  return m;
+#endif
+}
 
 }  // namespace
 
@@ -221,31 +244,28 @@ constexpr TidyPieces kTidyLooksAt{};
 // allows one, else the first minus behind a product, else the first bracket
 // pair that may go. One pass over the string finds the first place of each of
 // the first two kinds and where the brackets start; only '+', '-' and '('
-// need a look.
+// need a look. The pass takes 16 pieces at a time and visits only the signs
+// among them, so that how the other pieces lie decides no branch.
 bool TidyStep(WorkingState& st, Piece* s, const Piece* l) {
   // Tidying only deletes or moves pieces, so it never needs more room.
+  const int n = PieceLength(s);
   int productMinus = -1;
   int firstOpen = -1;
-  for (int i = 0; s[i] != 0; ++i) {
-    const Piece p = s[i];
-    if (!kTidyLooksAt.member[p]) continue;
-    if (p == '+') {
-      // A '+' that opens a term is dropped.
-      if (l[i - 1] <= l[i]) {
+  for (int base = 0; base < n; base += 16) {
+    const TidyMasks m = TidyMasksOf(s + base, n - base);
+    if (firstOpen < 0 && m.open != 0) firstOpen = base + std::countr_zero(m.open);
+    for (unsigned bits = m.sign; bits != 0; bits &= bits - 1) {
+      const int i = base + std::countr_zero(bits);
+      const bool minus = s[i] == '-';
+      // A '+' that opens a term is dropped. A '-' that follows another sign (the level
+      // array gives a second sign the level of the first) merges with it.
+      if (minus ? l[i] == l[i - 1] : l[i - 1] <= l[i]) {
         DeleteChars(s + i, 1);
+        if (minus) s[i - 1] = ToggleSign(s[i - 1]);
         return NoteSigns(st);
       }
-    } else if (p == '-') {
-      // A sign that follows another sign (the level array gives a second sign
-      // the level of the first) merges with it.
-      if (l[i] == l[i - 1]) {
-        DeleteChars(s + i, 1);
-        s[i - 1] = ToggleSign(s[i - 1]);
-        return NoteSigns(st);
-      }
-      if (productMinus < 0 && i >= 1 && Kind(l[i - 1]) == kind::kProduct) productMinus = i;
-    } else if (p == '(') {
-      if (firstOpen < 0) firstOpen = i;
+      // l[-1] is the guard 0, whose kind is no product.
+      if (minus && productMinus < 0 && Kind(l[i - 1]) == kind::kProduct) productMinus = i;
     }
   }
   if (productMinus >= 0) {
