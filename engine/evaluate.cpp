@@ -9,9 +9,11 @@
 // happened.
 #include "engine/evaluate.h"
 
+#include <bit>
 #include <cmath>
 
 #include "engine/complex.h"
+#include "engine/piece_blocks.h"
 #include "engine/values.h"
 
 namespace engine {
@@ -455,16 +457,21 @@ int FoldNumber(WorkingState& st, Piece* s, const Piece* l, int k, int g, int f, 
 
 }  // namespace
 
+// The numbers are visited in string order, found a block at a time; a fold changes the
+// string only where it reports the change that ends the step.
 int EvaluateStep(WorkingState& st, Piece* s, const Piece* l, ValueTables& t) {
-  for (int k = 0; s[k] != 0; ++k) {
-    if (!IsNumberSlot(s[k])) continue;
-    const int g = Kind(l[k - 1]);
-    const int f = Kind(l[k + 1]);
-    int code = kEvalNoChange;
-    if (s[k] == slot::kZero) code = FoldZero(st, s, l, k, g, f);
-    else if (s[k] == slot::kOne) code = FoldOne(st, s, l, k, g, f);
-    if (code == kEvalNoChange) code = FoldNumber(st, s, l, k, g, f, t);
-    if (code != kEvalNoChange) return code;
+  const int n = PieceLength(s);
+  for (int base = 0; base < n; base += 16) {
+    for (unsigned bits = WhereNumbers(LoadBlock(s, base, n)); bits != 0; bits &= bits - 1) {
+      const int k = base + std::countr_zero(bits);
+      const int g = Kind(l[k - 1]);
+      const int f = Kind(l[k + 1]);
+      int code = kEvalNoChange;
+      if (s[k] == slot::kZero) code = FoldZero(st, s, l, k, g, f);
+      else if (s[k] == slot::kOne) code = FoldOne(st, s, l, k, g, f);
+      if (code == kEvalNoChange) code = FoldNumber(st, s, l, k, g, f, t);
+      if (code != kEvalNoChange) return code;
+    }
   }
   return kEvalNoChange;
 }

@@ -13,10 +13,7 @@
 #include <cmath>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
+#include "engine/piece_blocks.h"
 #include "engine/values.h"
 
 namespace engine {
@@ -209,35 +206,6 @@ bool NoteSigns(WorkingState& st) {
   return true;
 }
 
-// Where the pieces the tidy step looks at stand among the 16 from s, bit j for s[j]:
-// the signs '+' and '-', and the '('. Only the first `left` of them belong to the
-// string; a block that reaches its end is read from a copy, with zeros behind.
-struct TidyMasks {
-  unsigned sign;
-  unsigned open;
-};
-
-TidyMasks TidyMasksOf(const Piece* s, int left) {
-  Piece block[16] = {};
-  if (left < 16) {
-    std::memcpy(block, s, static_cast<std::size_t>(left));
-    s = block;
-  }
-#if defined(__SSE2__)
-  const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
-  const __m128i sign = _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8('+')), _mm_cmpeq_epi8(x, _mm_set1_epi8('-')));
-  return {static_cast<unsigned>(_mm_movemask_epi8(sign)),
-          static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_set1_epi8('('))))};
-#else
-  TidyMasks m{0, 0};
-  for (int j = 0; j < 16; ++j) {
-    m.sign |= static_cast<unsigned>(s[j] == '+' || s[j] == '-') << j;
-    m.open |= static_cast<unsigned>(s[j] == '(') << j;
-  }
-  return m;
-#endif
-}
-
 }  // namespace
 
 // The tidy changes in their order: a sign merge at the first place that
@@ -252,9 +220,10 @@ bool TidyStep(WorkingState& st, Piece* s, const Piece* l) {
   int productMinus = -1;
   int firstOpen = -1;
   for (int base = 0; base < n; base += 16) {
-    const TidyMasks m = TidyMasksOf(s + base, n - base);
-    if (firstOpen < 0 && m.open != 0) firstOpen = base + std::countr_zero(m.open);
-    for (unsigned bits = m.sign; bits != 0; bits &= bits - 1) {
+    const PieceBlock block = LoadBlock(s, base, n);
+    const unsigned open = Where(block, '(');
+    if (firstOpen < 0 && open != 0) firstOpen = base + std::countr_zero(open);
+    for (unsigned bits = Where(block, '+') | Where(block, '-'); bits != 0; bits &= bits - 1) {
       const int i = base + std::countr_zero(bits);
       const bool minus = s[i] == '-';
       // A '+' that opens a term is dropped. A '-' that follows another sign (the level

@@ -10,6 +10,7 @@
 #include "engine/matcher.h"
 #include "engine/messages.h"
 #include "engine/passes.h"
+#include "engine/piece_blocks.h"
 #include "engine/printer.h"
 #include "engine/rules.h"
 
@@ -314,14 +315,15 @@ struct Cycle {
   int number = 0;  // cycles run before this one
 
   void Begin(const Piece* s) {
+    length = PieceLength(s);
     xCount = 0;
     equals = -1;
-    int i = 0;
-    for (; s[i] != 0; ++i) {
-      xCount += s[i] == 'x';
-      if (s[i] == '=' && equals < 0) equals = i;
+    for (int base = 0; base < length; base += 16) {
+      const PieceBlock block = LoadBlock(s, base, length);
+      xCount += std::popcount(Where(block, 'x'));
+      const unsigned eq = Where(block, '=');
+      if (equals < 0 && eq != 0) equals = base + std::countr_zero(eq);
     }
-    length = i;
     change = Change::kNothing;
     ended = false;
   }
