@@ -8,6 +8,10 @@
 #include <cstring>
 #include <iterator>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace engine {
 namespace {
 
@@ -106,6 +110,29 @@ inline bool MayBeNearlyEqual(double a, double b) {
   return std::signbit(a) == std::signbit(b) && fb > 0.999 * fa && fb < 1.001 * fa;
 }
 
+// The slots a real value is compared with at once.
+constexpr int kNearScan = 16;
+static_assert(kNearScan <= kSlotCount);
+
+// Bit j set where slot j's value is real and its real part lies within `near` of re.
+unsigned NearRealSlots(const ValueTables& t, double re, double near) {
+  unsigned bits = 0;
+#if defined(__SSE2__)
+  const __m128d value = _mm_set1_pd(re);
+  const __m128d bound = _mm_set1_pd(near);
+  const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFF));
+  for (int j = 0; j < kNearScan; j += 2) {
+    const __m128d distance = _mm_and_pd(_mm_sub_pd(_mm_loadu_pd(t.re + j), value), magnitude);
+    const __m128d real = _mm_cmpeq_pd(_mm_loadu_pd(t.im + j), _mm_setzero_pd());
+    bits |= static_cast<unsigned>(_mm_movemask_pd(_mm_and_pd(_mm_cmple_pd(distance, bound), real))) << j;
+  }
+#else
+  for (int j = 0; j < kNearScan; ++j)
+    bits |= static_cast<unsigned>((std::fabs(t.re[j] - re) <= near) & (t.im[j] == 0.0)) << j;
+#endif
+  return bits;
+}
+
 // Also false for a part that is not a number at all, which no magnitude bound
 // could describe.
 bool Storable(double v) { return std::fabs(v) <= kValueLimit; }
@@ -139,8 +166,19 @@ int StoreSlot(ValueTables& t, double re, double im, int firstFree) {
     // from re than a thousandth of |re| is passed over before any division;
     // both values are 0 or between 1e-18 and 1e18 in magnitude, so the
     // rounding of the difference stays far inside that margin.
+    //
+    // The first kNearScan slots are compared all at once, whatever their number, and the
+    // slots that pass are then tried in order: a solve keeps between 11 and 16 slots
+    // nearly always, and a walk that stopped at the first free one would take a branch
+    // its count decides. Slots from the first free one on are left out by their bits.
     const double near = 0.001 * std::fabs(re);
-    for (int slot = kFirstSlot; slot < firstFree; ++slot) {
+    const int live = firstFree - kFirstSlot;
+    const unsigned keep = live >= kNearScan ? (1u << kNearScan) - 1 : (1u << live) - 1;
+    for (unsigned candidates = NearRealSlots(t, re, near) & keep; candidates != 0; candidates &= candidates - 1) {
+      const int j = std::countr_zero(candidates);
+      if (NearlyEqual(t.re[j], re)) return kFirstSlot + j;
+    }
+    for (int slot = kFirstSlot + kNearScan; slot < firstFree; ++slot) {
       const double sr = t.re[slot - kFirstSlot];
       if (std::fabs(sr - re) <= near && t.im[slot - kFirstSlot] == 0.0 && NearlyEqual(sr, re)) return slot;
     }
