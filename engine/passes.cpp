@@ -38,8 +38,13 @@ struct Builder {
     }
     out[length++] = p;
   }
+  // As many of the n pieces as fit, in one copy.
   void Append(const Piece* from, int n) {
-    for (int i = 0; i < n; ++i) Put(from[i]);
+    if (n <= 0) return;
+    const int fits = n <= room - length ? n : room - length;
+    std::memcpy(out + length, from, static_cast<std::size_t>(fits));
+    length += fits;
+    if (fits < n) ok = false;
   }
   void Append(const char* text) {
     for (; *text; ++text) Put(static_cast<Piece>(*text));
@@ -77,10 +82,8 @@ void MoveProductMinus(Piece* s, const Piece* l, int i) {
 
 // Deletes the '(' at open and the ')' at close in one pass over the rest.
 void RemoveBrackets(Piece* s, int open, int close) {
-  int w = open;
-  for (int r = open + 1; r < close; ++r) s[w++] = s[r];
-  for (int r = close + 1; s[r] != 0; ++r) s[w++] = s[r];
-  s[w] = 0;
+  std::memmove(s + open, s + open + 1, static_cast<std::size_t>(close - open - 1));
+  std::memmove(s + close - 1, s + close + 1, static_cast<std::size_t>(PieceLength(s + close + 1)) + 1);
 }
 
 // Tries the brackets from the first '(' at or after `from` on.
@@ -97,10 +100,12 @@ bool TidyBrackets(Piece* s, const Piece* l, int from) {
     int minPos = -1;
     int close = i + 1;
     for (; s[close] != 0 && l[close] != depth; ++close) {
-      if (l[close] <= min) {
-        min = l[close];
-        minPos = close;
-      }
+      // Taken as a choice of values, not as a branch: where the weakest piece lies
+      // is what the walk does not know.
+      const int level = l[close];
+      const bool weaker = level <= min;
+      min = weaker ? level : min;
+      minPos = weaker ? close : minPos;
     }
     if (s[close] != ')') continue;  // no matching bracket: not a string the tokeniser makes
     const int inner = Kind(min);
