@@ -102,6 +102,8 @@ inline bool Match(WorkingState& st, Piece* s, const Piece* l, int pos, const Pie
   LetterRuns runs;
   constexpr int kTrailing = LetterRuns::kRoom - 1;
   int first = kTrailing;
+  runs.span[kTrailing] = 0;
+  runs.letter[kTrailing] = 0;
   int i = pos;
   int lmin = l[pos];
   for (int k = (anchorIsLast ? plen : plen - 1) - 1; k >= 0; --k) {
@@ -118,28 +120,24 @@ inline bool Match(WorkingState& st, Piece* s, const Piece* l, int pos, const Pie
     // tightly as the piece matched last.
     if (l[i] < l[i + 1]) return false;
     const int before = i;
-    // Both walks stop at the level 0 before the string (l[-1]) without a test of i: the
-    // first needs a level of at least t, and t >= pl[k + 1] > pl[k - 1] >= 0; the second
-    // one above t >= 0.
-    if (pl[k - 1] < pl[k + 1]) {
-      // A letter that opens a left-associative chain takes everything of the
-      // strength of the operator on its right.
-      const int t = pl[k + 1] + offset;
-      while (l[i] >= t) --i;
-    } else {
-      // Otherwise only what binds strictly more tightly than the operator on its left.
-      const int t = pl[k - 1] + offset;
-      while (l[i] > t) --i;
-    }
+    // A letter that opens a left-associative chain takes everything of the strength of
+    // the operator on its right; otherwise only what binds strictly more tightly than the
+    // operator on its left, a level of at least one more. The bound is chosen as a value,
+    // so that one walk serves both. It stops at the level 0 before the string (l[-1])
+    // without a test of i, since the bound is at least 1: pl[k + 1] > pl[k - 1] >= 0 in
+    // the first case, pl[k - 1] + 1 in the second.
+    const int t = (pl[k - 1] < pl[k + 1] ? pl[k + 1] : pl[k - 1] + 1) + offset;
+    while (l[i] >= t) --i;
     // A letter that covers nothing would leave an empty bracket pair behind.
     if (i == before) return false;
-    if (first < kTrailing && runs.From(first) == before + 1 && runs.letter[first] == want) {
-      runs.span[first] = LetterRuns::Span(i + 1, runs.To(first));
-    } else {
-      --first;
-      runs.span[first] = LetterRuns::Span(i + 1, before + 1);
-      runs.letter[first] = want;
-    }
+    // A run joins the one noted before it when that one starts right behind it and has
+    // its letter; the place before the first run holds no letter, so nothing joins it.
+    // Both ways are written as values, not taken as branches.
+    const bool join = (runs.From(first) == before + 1) & (runs.letter[first] == want);
+    const int to = join ? runs.To(first) : before + 1;
+    first -= join ? 0 : 1;
+    runs.span[first] = LetterRuns::Span(i + 1, to);
+    runs.letter[first] = want;
   }
 
   // The trailing run, right of the anchor.
@@ -336,11 +334,13 @@ bool TryRuleTable(WorkingState& st, const RuleTable& table, Piece unknown, bool 
   // set, with the candidates in registers while the literals are looked up.
   static_assert(kRuleMaskWords == 3, "the gathering below has one variable per word");
   std::uint64_t missing0 = 0, missing1 = 0, missing2 = 0;
+  // A literal that does not occur has lastAt -1, whose sign fills the word that takes
+  // its rules; one that occurs gives 0. No branch asks which.
   for (int k = 0; k < table.literalCount; ++k) {
-    if (lastAt[table.literals[k]] >= 0) continue;
-    missing0 |= table.needs[k][0];
-    missing1 |= table.needs[k][1];
-    missing2 |= table.needs[k][2];
+    const std::uint64_t absent = static_cast<std::uint64_t>(static_cast<std::int64_t>(lastAt[table.literals[k]]) >> 63);
+    missing0 |= table.needs[k][0] & absent;
+    missing1 |= table.needs[k][1] & absent;
+    missing2 |= table.needs[k][2] & absent;
   }
   candidates[0] &= ~missing0;
   candidates[1] &= ~missing1;
