@@ -170,6 +170,29 @@ TEST(StoreValue, ReusesLiveSlotsAndCompactsHoles) {
   EXPECT_EQ(st.t.re[0x0C], 11.0);
 }
 
+// The live slots are compared in two ways, the first sixteen at once and the rest one by
+// one: around that border, the last live slot is found and a stale one behind it is not.
+TEST(StoreValue, LiveSlotsAroundTheFirstSixteen) {
+  for (int live = 14; live <= 18; ++live) {
+    Store st;
+    std::string pieces = "x=";
+    for (int slot = 0x8B; slot < 0x80 + live; ++slot) {
+      pieces += static_cast<char>(slot);
+      pieces += '+';
+      st.SetSlot(slot, 100 + slot, 0);
+    }
+    pieces += '?';
+    st.SetSlot(0x80 + live + 1, 7, 0);  // stale: no piece holds it
+    st.Set(pieces);
+    const int pos = static_cast<int>(pieces.size()) - 1;
+    const int last = 0x80 + live - 1;
+    ASSERT_TRUE(StoreValue(st.s, pos, st.t, (100 + last) * (1 + 1e-9), 0)) << live;
+    EXPECT_EQ(st.s[pos], last) << live;
+    ASSERT_TRUE(StoreValue(st.s, pos, st.t, 7, 0)) << live;
+    EXPECT_EQ(st.s[pos], 0x80 + live) << live;  // the first free slot, written anew
+  }
+}
+
 TEST(StoreValue, RenumbersEvenWhenRefusing) {
   Store st;
   st.Set("x=\x90+?");
