@@ -345,13 +345,22 @@ struct SideEdit {
   int swapFrom = -1;
 };
 
+// The pieces kept are copied as the runs before and after the cut. The exchange is then
+// made on the copies as a value: a piece of level exactly 2 is '*' or '/' (a sign behind
+// one has the level of a product sign), and the two differ in the bits of '*' ^ '/'.
 void AppendEdited(Builder& b, const Piece* s, const Piece* l, int from, int to, const SideEdit& e) {
-  for (int j = from; j < to; ++j) {
-    if (j >= e.cutFrom && j < e.cutTo) continue;
-    Piece p = s[j];
-    if (e.swapFrom >= 0 && j >= e.swapFrom && l[j] == kind::kProduct) p = ToggleProduct(p);
-    b.Put(p);
-  }
+  const int cutFrom = e.cutFrom < from ? from : e.cutFrom > to ? to : e.cutFrom;
+  const int cutTo = e.cutTo < cutFrom ? cutFrom : e.cutTo > to ? to : e.cutTo;
+  auto run = [&](int first, int end) {
+    const int at = b.length;
+    b.Append(s + first, end - first);
+    if (e.swapFrom < 0 || !b.ok) return;
+    constexpr Piece kExchange = '*' ^ '/';
+    for (int j = e.swapFrom > first ? e.swapFrom : first; j < end; ++j)
+      b.out[at + j - first] ^= static_cast<Piece>(l[j] == kind::kProduct ? kExchange : 0);
+  };
+  run(from, cutFrom);
+  run(cutTo, to);
 }
 
 constexpr double kPi = 3.14159265358979323846;
