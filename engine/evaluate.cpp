@@ -460,7 +460,10 @@ int FoldNumber(WorkingState& st, Piece* s, const Piece* l, int k, int g, int f, 
 // The numbers are visited in string order, found a block at a time; a fold changes the
 // string only where it reports the change that ends the step.
 int EvaluateStep(WorkingState& st, Piece* s, const Piece* l, ValueTables& t) {
-  const int n = PieceLength(s);
+  return EvaluateStep(st, s, l, t, PieceLength(s));
+}
+
+int EvaluateStep(WorkingState& st, Piece* s, const Piece* l, ValueTables& t, int n) {
   for (int base = 0; base < n; base += 16) {
     for (unsigned bits = WhereNumbers(LoadBlock(s, base, n)); bits != 0; bits &= bits - 1) {
       const int k = base + std::countr_zero(bits);

@@ -38,6 +38,8 @@ constexpr Error EvaluationError(int result) {
 // st.tape.recording is set, the change and the sign tests that decided it go
 // onto the tape.
 int EvaluateStep(WorkingState& st, Piece* s, const Piece* l, ValueTables& t);
+// The same for a string whose length the caller has.
+int EvaluateStep(WorkingState& st, Piece* s, const Piece* l, ValueTables& t, int length);
 
 // Stores z at piece k as EvaluateStep stores the value of a fold, onto the
 // tape as `event` while it is recording; false when z does not fit the store.

@@ -219,9 +219,10 @@ bool NoteSigns(WorkingState& st) {
 // the first two kinds and where the brackets start; only '+', '-' and '('
 // need a look. The pass takes 16 pieces at a time and visits only the signs
 // among them, so that how the other pieces lie decides no branch.
-bool TidyStep(WorkingState& st, Piece* s, const Piece* l) {
+bool TidyStep(WorkingState& st, Piece* s, const Piece* l) { return TidyStep(st, s, l, PieceLength(s)); }
+
+bool TidyStep(WorkingState& st, Piece* s, const Piece* l, int n) {
   // Tidying only deletes or moves pieces, so it never needs more room.
-  const int n = PieceLength(s);
   int productMinus = -1;
   int firstOpen = -1;
   for (int base = 0; base < n; base += 16) {
@@ -250,12 +251,15 @@ bool TidyStep(WorkingState& st, Piece* s, const Piece* l) {
 }
 
 bool OrderStep(WorkingState& st, Piece* s, const Piece* l, Piece x, Piece* w) {
+  return OrderStep(st, s, l, x, w, PieceLength(s));
+}
+
+bool OrderStep(WorkingState& st, Piece* s, const Piece* l, Piece x, Piece* w, int length) {
   // An exchange needs the unknown in the left operand, which lies between the
   // operator and the start of its side of the '='. So the operators up to the
   // first x never exchange, and those right of the '=' only when an x stands
   // there too. The library's searches find both (x is a letter, never 0).
   const char* const t = reinterpret_cast<const char*>(s);
-  const int length = PieceLength(s);
   const char* const fx = static_cast<const char*>(std::memchr(t, x, static_cast<std::size_t>(length)));
   if (fx == nullptr) return false;
   const int firstX = static_cast<int>(fx - t);

@@ -11,11 +11,14 @@ namespace engine {
 // returns false with the string unchanged. s has at least the piece string's
 // room; w is the scratch buffer.
 
-// Normalises signs and brackets of s (levels l).
+// Normalises signs and brackets of s (levels l); `length` is s's length, where the caller
+// has it from the levels.
+bool TidyStep(WorkingState& st, Piece* s, const Piece* l, int length);
 bool TidyStep(WorkingState& st, Piece* s, const Piece* l);
 
 // Exchanges one pair of operands of s into the engine's order; x is the letter
 // treated as the unknown, w the scratch buffer.
+bool OrderStep(WorkingState& st, Piece* s, const Piece* l, Piece x, Piece* w, int length);
 bool OrderStep(WorkingState& st, Piece* s, const Piece* l, Piece x, Piece* w);
 
 // Moves the operation starting at s[pos] (or the outer function or power) from

@@ -45,9 +45,9 @@ enum class Mode : int {
 // allows, or an operation that found no room in its buffer, is error 25; else
 // a string too deeply bracketed is error 26. The levels are computed on the
 // way, and the length comes with them.
-Error LevelsOrError(WorkingState& st) {
+Error LevelsOrError(WorkingState& st, int& length) {
   if (st.overflow) return Error::kTooLong;
-  const int length = LevelsAndLength(st.Pieces(), st.Levels());
+  length = LevelsAndLength(st.Pieces(), st.Levels());
   if (length > kMaxPieces) return Error::kTooLong;
   if (length < 0) return PieceLength(st.Pieces()) > kMaxPieces ? Error::kTooLong : Error::kTooDeep;
   return Error::kNone;
@@ -85,19 +85,21 @@ int Normalise(WorkingState& st, Piece letter, bool printFirst) {
   Piece* s = st.Pieces();
   Piece* l = st.Levels();
   for (;;) {
-    if (const Error e = LevelsOrError(st); e != Error::kNone) return Fail(st, e);
+    int length = 0;
+    if (const Error e = LevelsOrError(st, length); e != Error::kNone) return Fail(st, e);
     if (printFirst) {
       printFirst = false;
       if (!PrintLine(st)) return Fail(st, Error::kTooManyLines);
     }
     st.noteSigns = false;
-    while (TidyStep(st, s, l)) {
+    while (TidyStep(st, s, l, length)) {
       if (st.overflow) return Fail(st, Error::kTooLong);
-      if (!ComputeLevels(s, l)) return Fail(st, Error::kTooDeep);
+      length = LevelsAndLength(s, l);
+      if (length < 0) return Fail(st, Error::kTooDeep);
     }
     if (st.overflow) return Fail(st, Error::kTooLong);
     if (st.recording && st.noteSigns) st.pending.tidied = true;
-    if (!OrderStep(st, s, l, letter, st.scratch) && !st.overflow) return 0;
+    if (!OrderStep(st, s, l, letter, st.scratch, length) && !st.overflow) return 0;
     if (st.recording) st.pending.ordered = true;
   }
 }
@@ -335,7 +337,8 @@ struct Cycle {
 using Step = int (*)(WorkingState& st, Cycle& c);
 
 int Evaluation(WorkingState& st, Cycle& c) {
-  const int result = EvaluateStep(st, st.Pieces(), st.Levels(), st.main);
+  // Evaluation comes first in the cycle, on the string Begin measured.
+  const int result = EvaluateStep(st, st.Pieces(), st.Levels(), st.main, c.length);
   if (const Error e = EvaluationError(result); e != Error::kNone) return Fail(st, e);
   if (result == kEvalChanged) {
     c.change = Change::kOrdinary;
