@@ -283,9 +283,12 @@ void NoteRule(WorkingState& st, const RuleTable& table, int number, Piece unknow
 // at the positions that hold its anchor, which are chained from the last to
 // the first for every piece.
 bool TryRuleTable(WorkingState& st, const RuleTable& table, Piece unknown, bool limitLetters) {
+  return TryRuleTable(st, table, unknown, limitLetters, PieceLength(st.Pieces()));
+}
+
+bool TryRuleTable(WorkingState& st, const RuleTable& table, Piece unknown, bool limitLetters, int n) {
   Piece* s = st.Pieces();
   const Piece* l = st.Levels();
-  const int n = PieceLength(s);
 
   // A try made before on the same string does what it did then. One that starts with the
   // overflow flag set is not kept: it counts the first failed attempt as the change. The

@@ -31,5 +31,7 @@ struct RuleTable;
 // rule names it, and the tries the solve keeps (st.ruleTries) are told apart by
 // it.
 bool TryRuleTable(WorkingState& st, const RuleTable& table, Piece x, bool limitLetters);
+// The same for a piece string whose length the caller has.
+bool TryRuleTable(WorkingState& st, const RuleTable& table, Piece x, bool limitLetters, int length);
 
 }  // namespace engine

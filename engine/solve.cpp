@@ -349,13 +349,14 @@ int Evaluation(WorkingState& st, Cycle& c) {
 }
 
 int Simplification(WorkingState& st, Cycle& c) {
-  if (c.xCount >= 2 && c.Unchanged() && TryRuleTable(st, SimplificationTable(), 'x', false))
+  // Unchanged, the string is the one Begin measured.
+  if (c.xCount >= 2 && c.Unchanged() && TryRuleTable(st, SimplificationTable(), 'x', false, c.length))
     c.change = Change::kOrdinary;
   return 0;
 }
 
 int Completion(WorkingState& st, Cycle& c) {
-  if (c.xCount == 2 && c.Unchanged() && TryRuleTable(st, CompletionTable(), 'x', false))
+  if (c.xCount == 2 && c.Unchanged() && TryRuleTable(st, CompletionTable(), 'x', false, c.length))
     c.change = Change::kOrdinary;
   return 0;
 }
@@ -435,7 +436,7 @@ int Function(WorkingState& st, Cycle& c) {
 }
 
 int Expansion(WorkingState& st, Cycle& c) {
-  if (c.mode == Mode::kAll && c.Unchanged() && TryRuleTable(st, ExpansionTable(), 'x', false))
+  if (c.mode == Mode::kAll && c.Unchanged() && TryRuleTable(st, ExpansionTable(), 'x', false, c.length))
     c.change = Change::kExpansionStep;
   return 0;
 }

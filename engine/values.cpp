@@ -33,7 +33,10 @@ struct SlotSet {
         std::memcpy(&w, s + i, 8);
         for (std::uint64_t tops = w & kTops; tops != 0; tops &= tops - 1) {
           const unsigned slot = static_cast<unsigned>(w >> (std::countr_zero(tops) - 7)) & 0x7F;
-          (slot < 64 ? low : high) |= std::uint64_t{1} << (slot & 63);
+          const std::uint64_t bit = std::uint64_t{1} << (slot & 63);
+          const std::uint64_t upper = std::uint64_t{0} - (slot >> 6);  // all ones for slots 64 to 127
+          high |= bit & upper;
+          low |= bit & ~upper;
         }
       }
     }
@@ -41,8 +44,9 @@ struct SlotSet {
     for (; i < n; ++i) {
       const Piece p = s[i];
       const std::uint64_t bit = static_cast<std::uint64_t>(p >> 7) << (p & 63);
-      if (p & 0x40) high |= bit;
-      else low |= bit;
+      const std::uint64_t upper = std::uint64_t{0} - ((p >> 6) & 1u);
+      high |= bit & upper;
+      low |= bit & ~upper;
     }
     bits[0] = low;
     bits[1] = high;
