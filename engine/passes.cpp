@@ -259,15 +259,23 @@ bool OrderStep(WorkingState& st, Piece* s, const Piece* l, Piece x, Piece* w, in
   // operator and the start of its side of the '='. So the operators up to the
   // first x never exchange, and those right of the '=' only when an x stands
   // there too. The library's searches find both (x is a letter, never 0).
-  const char* const t = reinterpret_cast<const char*>(s);
-  const char* const fx = static_cast<const char*>(std::memchr(t, x, static_cast<std::size_t>(length)));
-  if (fx == nullptr) return false;
-  const int firstX = static_cast<int>(fx - t);
+  // The first and the last x and the first '=', found a block at a time.
+  int firstX = -1;
+  int lastX = -1;
+  int eq = -1;
+  for (int base = 0; base < length; base += kBlockPieces) {
+    const PieceBlock block = LoadBlock(s, base, length);
+    const unsigned xs = Where(block, x);
+    const unsigned equals = Where(block, '=');
+    if (xs != 0) {
+      if (firstX < 0) firstX = base + std::countr_zero(xs);
+      lastX = base + 31 - std::countl_zero(xs);
+    }
+    if (eq < 0 && equals != 0) eq = base + std::countr_zero(equals);
+  }
+  if (firstX < 0) return false;
   // A first '=' behind the first x ends the walk unless an x stands right of it too.
-  int end = length;
-  const char* const eq = static_cast<const char*>(std::memchr(t, '=', static_cast<std::size_t>(length)));
-  if (eq != nullptr && eq > fx && std::memchr(eq, x, static_cast<std::size_t>(t + length - eq)) == nullptr)
-    end = static_cast<int>(eq - t);
+  const int end = eq > firstX && lastX < eq ? eq : length;
   for (int i = firstX + 1; i < end; ++i) {
     const int k = Kind(l[i]);
     if ((k != kind::kSum && k != kind::kProduct) || l[i - 1] <= l[i]) continue;
@@ -483,8 +491,10 @@ bool ChooseBranch(WorkingState& st, Piece* s, BranchKind kind, int degree, Branc
 }  // namespace
 
 bool InvertStep(WorkingState& st, Piece* s, const Piece* l, int pos, Piece* w) {
-  const int length = PieceLength(s);
-  const int eq = FindChar(s, '=');
+  return InvertStep(st, s, l, pos, w, PieceLength(s), FindChar(s, '='));
+}
+
+bool InvertStep(WorkingState& st, Piece* s, const Piece* l, int pos, Piece* w, int length, int eq) {
   // Without an equals sign, or with a position on it or outside the string,
   // there is no side to move anything from.
   if (eq < 0 || pos < 0 || pos >= length || pos == eq) return false;

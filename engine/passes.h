@@ -25,5 +25,7 @@ bool OrderStep(WorkingState& st, Piece* s, const Piece* l, Piece x, Piece* w);
 // the unknown's side to the other side. False only when that side is a single
 // operand.
 bool InvertStep(WorkingState& st, Piece* s, const Piece* l, int pos, Piece* w);
+// The same for a string whose length and first '=' (-1 for none) the caller has.
+bool InvertStep(WorkingState& st, Piece* s, const Piece* l, int pos, Piece* w, int length, int eq);
 
 }  // namespace engine

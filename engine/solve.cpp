@@ -230,7 +230,7 @@ bool FunctionStep(WorkingState& st, int equals, int length) {
   for (int i = sideStart; i < sideEnd; ++i)
     if (l[i] <= l[p]) p = i;
   if (p < close) p = sideStart;
-  InvertStep(st, s, l, l[p] <= kind::kProduct ? p + 1 : p, st.scratch);
+  InvertStep(st, s, l, l[p] <= kind::kProduct ? p + 1 : p, st.scratch, length, equals);
   return true;
 }
 
@@ -262,7 +262,7 @@ bool OperandStep(WorkingState& st, int equals, int length) {
       bool hasX = false;
       for (int i = start; i < end; ++i) hasX |= s[i] == 'x';
       if (leftSide != hasX) {
-        InvertStep(st, s, l, start, st.scratch);
+        InvertStep(st, s, l, start, st.scratch, length, equals);
         return true;
       }
     }
@@ -381,7 +381,7 @@ int SingleXInversion(WorkingState& st, Cycle& c) {
   if (c.Unchanged()) {
     const int m = LowestLevel(l, 0, c.equals);
     if (m < kind::kOperand) {
-      InvertStep(st, s, l, InversionPosition(s, l, c.equals, m), st.scratch);
+      InvertStep(st, s, l, InversionPosition(s, l, c.equals, m), st.scratch, c.length, c.equals);
       Record(st, StepKind::kInversion, st.notePiece);
       c.change = Change::kOrdinary;
     }
