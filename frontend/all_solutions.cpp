@@ -160,6 +160,9 @@ const SolutionSet& CAllSolutions::Find(CEquationEngine& engine, const char* equa
       if (!solve(turned, v, turnedLog)) return false;
       const SolutionCheck c = engine::JudgeValue(program, v);
       if (c.verdict != CheckVerdict::kHolds) return false;
+      // A turn that leads back to the same value (a numerical step that finds it from
+      // either inverse) shows no period: the difference is rounding, not a step.
+      if (Same(c.root, root)) return false;
       ends[side] = c.root;
     }
     period = Less(ends[0], root);

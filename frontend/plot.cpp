@@ -21,6 +21,8 @@ constexpr int kMaxDepth = 14;
 // (sin(1e6*x)) the refinement stops there and draws what it has.
 constexpr int kRefineBudget = 20000;
 constexpr double kPixels = 640.0;
+// The most members of a family marked on either side of the listed one: 10 pixels apart.
+constexpr int kMostMembers = 64;
 
 struct Sample {
   double x;
@@ -236,10 +238,13 @@ PlotData MakePlot(const EquationProgram& program, const SolutionSet& set) {
       plot.marks.push_back({{x, y}, "x = " + Number(x)});
     };
     mark(s.value.re);
-    if (s.family && s.period.im == 0.0 && s.period.re != 0.0) {
-      const double p = std::fabs(s.period.re);
-      for (double x = s.value.re - p; x >= plot.xmin; x -= p) mark(x);
-      for (double x = s.value.re + p; x <= plot.xmax; x += p) mark(x);
+    // A family's other members are marked while the range holds few enough of them to
+    // tell apart; of a period shorter than that only the listed member is. Counted by
+    // member, so that a step below the spacing of the doubles cannot stall the walk.
+    const double p = std::fabs(s.period.re);
+    if (s.family && s.period.im == 0.0 && p > 0.0 && (plot.xmax - plot.xmin) / p <= kMostMembers) {
+      for (int k = 1; k <= kMostMembers && s.value.re - k * p >= plot.xmin; ++k) mark(s.value.re - k * p);
+      for (int k = 1; k <= kMostMembers && s.value.re + k * p <= plot.xmax; ++k) mark(s.value.re + k * p);
     }
   }
   ValueRange(samples, roles, plot.marks, plot.ymin, plot.ymax);

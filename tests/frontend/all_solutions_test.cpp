@@ -69,6 +69,11 @@ INSTANTIATE_TEST_SUITE_P(
                  1},
         ListCase{"x^2+1=0", "All solutions:\r\nx = -1*sqr(-1) (solution 2)\r\nx = 1*sqr(-1) (steps)\r\n", 1},
         ListCase{"x=x+1", "All solutions:\r\nNo solution was found.\r\n", 0},
+        // The numerical step finds 0.258619 from either inverse of exp: no family.
+        ListCase{"x^x-2+exp(x)=0",
+                 "All solutions:\r\nx = 0.258619 (steps)\r\nx = -3.11957-1.26837*sqr(-1) (numerical)\r\n"
+                 "x = 0.692962+6.28318*sqr(-1) (numerical)\r\n",
+                 0},
         // Letters other than x, and input errors: nothing can be listed.
         ListCase{"x^2=a", "", 0},
         ListCase{"x^2=", "", 0}));
