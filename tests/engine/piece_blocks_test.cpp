@@ -18,10 +18,10 @@ TEST(PieceBlocks, EachBlockNamesThePlacesOfItsOwnPieces) {
   for (int n = 1; n <= 50; ++n) {
     const int room = n + 1 > kBlockPieces ? n + 1 : kBlockPieces;
     auto buffer = std::make_unique<Piece[]>(static_cast<std::size_t>(room));
-    for (int i = 0; i < room; ++i) buffer[i] = 'y';  // what lies behind a string
-    for (int i = 0; i < n; ++i) buffer[i] = cycle[(i * 5 + n) % 9];
-    buffer[n] = 0;
-    const Piece* s = buffer.get();
+    Piece* s = buffer.get();
+    for (int i = 0; i < room; ++i) s[i] = 'y';  // what lies behind a string
+    for (int i = 0; i < n; ++i) s[i] = cycle[(i * 5 + n) % 9];
+    s[n] = 0;
     for (int base = 0; base < n; base += kBlockPieces) {
       unsigned plus = 0, x = 0, numbers = 0;
       for (int j = 0; j < kBlockPieces && base + j < n; ++j) {
