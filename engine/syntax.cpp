@@ -47,10 +47,10 @@ static_assert(kMaxNumbers >= (kMaxPieces + 1) / 2);
 }  // namespace
 
 int CheckSyntax(WorkingState& st, const char* text, NumbersRead* numbers) {
-  // The length is measured only as far as it matters, so a text of any length
-  // is judged without reading or copying beyond the piece string's room.
-  std::size_t length = 0;
-  while (length <= static_cast<std::size_t>(kMaxPieces) && text[length]) ++length;
+  // The length is measured only as far as it matters (one character past the limit), so
+  // a text of any length is judged without reading or copying beyond the piece string's
+  // room.
+  const std::size_t length = strnlen(text, static_cast<std::size_t>(kMaxPieces) + 1);
   char* s = reinterpret_cast<char*>(st.Pieces());
   std::memcpy(s, text, length);
   s[length] = 0;
