@@ -464,7 +464,7 @@ int EvaluateStep(WorkingState& st, Piece* s, const Piece* l, ValueTables& t) {
 }
 
 int EvaluateStep(WorkingState& st, Piece* s, const Piece* l, ValueTables& t, int n) {
-  for (int base = 0; base < n; base += 16) {
+  for (int base = 0; base < n; base += kBlockPieces) {
     for (unsigned bits = WhereNumbers(LoadBlock(s, base, n)); bits != 0; bits &= bits - 1) {
       const int k = base + std::countr_zero(bits);
       const int g = Kind(l[k - 1]);

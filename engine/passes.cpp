@@ -225,7 +225,7 @@ bool TidyStep(WorkingState& st, Piece* s, const Piece* l, int n) {
   // Tidying only deletes or moves pieces, so it never needs more room.
   int productMinus = -1;
   int firstOpen = -1;
-  for (int base = 0; base < n; base += 16) {
+  for (int base = 0; base < n; base += kBlockPieces) {
     const PieceBlock block = LoadBlock(s, base, n);
     const unsigned open = Where(block, '(');
     if (firstOpen < 0 && open != 0) firstOpen = base + std::countr_zero(open);
@@ -258,8 +258,7 @@ bool OrderStep(WorkingState& st, Piece* s, const Piece* l, Piece x, Piece* w, in
   // An exchange needs the unknown in the left operand, which lies between the
   // operator and the start of its side of the '='. So the operators up to the
   // first x never exchange, and those right of the '=' only when an x stands
-  // there too. The library's searches find both (x is a letter, never 0).
-  // The first and the last x and the first '=', found a block at a time.
+  // there too. The first and the last x and the first '=' are found a block at a time.
   int firstX = -1;
   int lastX = -1;
   int eq = -1;

@@ -320,7 +320,7 @@ struct Cycle {
     length = PieceLength(s);
     xCount = 0;
     equals = -1;
-    for (int base = 0; base < length; base += 16) {
+    for (int base = 0; base < length; base += kBlockPieces) {
       const PieceBlock block = LoadBlock(s, base, length);
       xCount += std::popcount(Where(block, 'x'));
       const unsigned eq = Where(block, '=');
